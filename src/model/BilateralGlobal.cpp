@@ -1,0 +1,8 @@
+#include "model/BilateralGlobal.h"
+
+#include "model/Graph.h"
+
+double CBilateralGlobal::RateAt(double x) const noexcept {
+    double level = m_graph ? m_graph->Evaluate(x) : 0.0;
+    return level * 1199.0 + 1.0;
+}
