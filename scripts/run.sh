@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs the main job: the studio when a display exists;
+# otherwise the bundled demo session is rendered to a sound file.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DVARNU_BUILD_TESTS=OFF
+
+out="$root/build/demo"
+mkdir -p "$out"
+varnu="$root/build/src/cli/varnu"
+studio="$root/build/src/app/varnu-studio"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$studio" ]; then
+    exec "$studio" "$out/Demo.vsx"
+fi
+"$varnu" demo "$out/Demo.vsx"
+echo "Demo session: $out/Demo.vsx"
+"$varnu" info "$out/Demo.vsx" | head -n 20
+if "$varnu" render "$out/Demo.vsx" -o "$out/Demo.wav"; then
+    echo "Rendered the demo session to $out/Demo.wav"
+else
+    echo "The demo session was created at $out/Demo.vsx; rendering is not available in this build yet."
+fi
