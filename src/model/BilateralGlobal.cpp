@@ -6,3 +6,7 @@ double CBilateralGlobal::RateAt(double x) const noexcept {
     double level = m_graph ? m_graph->Evaluate(x) : 0.0;
     return level * 1199.0 + 1.0;
 }
+
+double CBilateralGlobal::CycleFrequencyAtFrame(uint32_t p) const noexcept {
+    return RateAt(static_cast<double>(p) / m_sessionFrames) / 60.0;
+}

@@ -1,13 +1,15 @@
 #pragma once
 // Session-wide bilateral sound: refers to the session's "Bilateral Sound" graph and turns its
-// level into an alternation rate (1..1200 cycles per minute).
+// level into an alternation rate (1..1200 cycles per minute). The rendering thread keeps its
+// cycle state here while a session plays.
+
+#include "model/SessionCycle.h"
 
 class CArchive;
 class CGraph;
 
-class CBilateralGlobal {
+class CBilateralGlobal : public CSessionCycle {
 public:
-    virtual ~CBilateralGlobal() = default;
     /// Stores nothing: the graph is stored by the session.
     virtual void Serialize(CArchive&) {}
 
@@ -15,6 +17,8 @@ public:
     CGraph* GetGraph() const { return m_graph; }
     /// Rate in cycles per minute at session position x (0..1).
     double RateAt(double x) const noexcept;
+    /// Cycles per second at frame p.
+    double CycleFrequencyAtFrame(uint32_t p) const noexcept override;
 
 private:
     CGraph* m_graph = nullptr;

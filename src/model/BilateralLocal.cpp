@@ -3,6 +3,8 @@
 #include "model/Archive.h"
 #include "model/BilateralGlobal.h"
 
+#include <cmath>
+
 CBilateralLocal::CBilateralLocal() {
     m_strength.Init(PropertyMode::Value, "Stength", "%", true, 0.0, 100.0);
     m_rate.Init(PropertyMode::Value, "Rate", "CPM", true, 1.0, 1200.0);
@@ -60,4 +62,41 @@ const char* BilateralChoiceName(int index) {
     static const char* const kNames[] = {"No Bilateral Sound", "Session Bilateral Sound",
                                          "Segment Bilateral Sound"};
     return index >= 0 && index < 3 ? kNames[index] : "";
+}
+
+void CBilateralLocal::Attach(CBilateralGlobal* session, uint32_t position, uint32_t sampleRate,
+                             uint32_t segmentStart, uint32_t segmentEnd) noexcept {
+    m_session = session;
+    m_position = position;
+    m_sampleRate = sampleRate;
+    m_segmentStart = segmentStart;
+    m_segmentEnd = segmentEnd;
+    m_cycle.nextBoundary = position;
+}
+
+void CBilateralLocal::Process(double& left, double& right) noexcept {
+    if (!m_enabled)
+        return;
+    double t = (static_cast<double>(m_position) - m_segmentStart) /
+               (static_cast<double>(m_segmentEnd) - m_segmentStart);
+    if (m_segmentSource)
+        UpdateOwnCycle(m_cycle, m_position, m_sampleRate,
+                       [&] { return m_rate.ValueAt(t) / 60.0; });
+    const CycleState& cycle = (m_segmentSource || !m_session) ? m_cycle : m_session->Cycle();
+    constexpr double pi = 3.14159265358979323846;
+    double s = std::sin(2.0 * pi * (m_position - cycle.cycleStart) / cycle.period);
+    double d = m_strength.ValueAt(t) / 100.0;
+    double e = (s + 1.0) / 2.0 * d + (1.0 - d) / 2.0;
+    double f = 1.0 - e;
+    if (m_alternate) {
+        e = e * e * e;
+        f = f * f * f;
+    }
+    if (m_inverse) {
+        e = 1.0 - e;
+        f = 1.0 - f;
+    }
+    left = left * (e > 0.5 ? 1.0 : 2.0 * e);
+    right = right * (f > 0.5 ? 1.0 : 2.0 * f);
+    ++m_position;
 }

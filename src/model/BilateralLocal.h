@@ -2,7 +2,10 @@
 // A segment's bilateral sound settings: whether it takes part, strength, direction, and whether
 // the rate comes from the session graph or the segment's own property.
 
+#include "model/CycleState.h"
 #include "model/SmartProperty.h"
+
+#include <cstdint>
 
 class CArchive;
 class CBilateralGlobal;
@@ -29,6 +32,19 @@ public:
     bool m_alternate = false;
     bool m_segmentSource = false;
     CSmartProperty m_rate;
+
+    // Run-time, rendering thread only.
+    void Attach(CBilateralGlobal* session, uint32_t position, uint32_t sampleRate,
+                uint32_t segmentStart, uint32_t segmentEnd) noexcept;
+    /// Moves the frame between the ears (nothing when not enabled).
+    void Process(double& left, double& right) noexcept;
+
+    CBilateralGlobal* m_session = nullptr;
+    uint32_t m_position = 0;
+    uint32_t m_sampleRate = 44100;
+    uint32_t m_segmentStart = 0;
+    uint32_t m_segmentEnd = 1;
+    CycleState m_cycle;
 };
 
 const char* BilateralChoiceName(int index);

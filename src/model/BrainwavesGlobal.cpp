@@ -9,3 +9,12 @@ double CBrainwavesGlobal::FrequencyAt(double x) const noexcept {
         f = 0.1;
     return f;
 }
+
+double CBrainwavesGlobal::CycleFrequencyAtFrame(uint32_t p) const noexcept {
+    return FrequencyAt(static_cast<double>(p) / m_sessionFrames);
+}
+
+double CBrainwavesGlobal::CurrentValue() const noexcept {
+    double f = CycleFrequencyAtFrame(m_position);
+    return f < 0.1 ? 0.1 : f;
+}

@@ -3,12 +3,13 @@
 // turns its level into a beat frequency (0.1..100 Hz). The rendering thread keeps its cycle
 // state here while a session plays.
 
+#include "model/SessionCycle.h"
+
 class CArchive;
 class CGraph;
 
-class CBrainwavesGlobal {
+class CBrainwavesGlobal : public CSessionCycle {
 public:
-    virtual ~CBrainwavesGlobal() = default;
     /// Stores nothing: the graph is stored by the session.
     virtual void Serialize(CArchive&) {}
 
@@ -16,6 +17,9 @@ public:
     CGraph* GetGraph() const { return m_graph; }
     /// Beat frequency in Hz at session position x (0..1), at least 0.1.
     double FrequencyAt(double x) const noexcept;
+    double CycleFrequencyAtFrame(uint32_t p) const noexcept override;
+    /// Entrainment frequency at the current position, at least 0.1 Hz.
+    double CurrentValue() const noexcept;
 
 private:
     CGraph* m_graph = nullptr;

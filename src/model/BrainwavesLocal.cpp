@@ -3,6 +3,9 @@
 #include "model/Archive.h"
 #include "model/BrainwavesGlobal.h"
 
+#include <cmath>
+#include <utility>
+
 CBrainwavesLocal::CBrainwavesLocal() {
     m_strength.Init(PropertyMode::Value, "Stength", "%", true, 0.0, 100.0);
     m_frequency.Init(PropertyMode::Value, "Frequency", "Hz", true, 0.1, 100.0);
@@ -75,4 +78,82 @@ const char* EntrainmentChoiceName(int index) {
     static const char* const kNames[] = {"No Entrainment", "Session Entrainment",
                                          "Segment Entrainment"};
     return index >= 0 && index < 3 ? kNames[index] : "";
+}
+
+void CBrainwavesLocal::Attach(CBrainwavesGlobal* session, uint32_t position, uint32_t sampleRate,
+                              uint32_t segmentStart, uint32_t segmentEnd) noexcept {
+    m_session = session;
+    m_position = position;
+    m_sampleRate = sampleRate;
+    m_segmentStart = segmentStart;
+    m_segmentEnd = segmentEnd;
+    m_cycle.nextBoundary = position;
+}
+
+double CBrainwavesLocal::SegmentPosition() const noexcept {
+    return (static_cast<double>(m_position) - m_segmentStart) /
+           (static_cast<double>(m_segmentEnd) - m_segmentStart);
+}
+
+double CBrainwavesLocal::CurrentFrequency() noexcept {
+    double f = m_segmentSource ? m_frequency.ValueAt(SegmentPosition())
+                               : (m_session ? m_session->CurrentValue() : 0.1);
+    return f < 0.1 ? 0.1 : f;
+}
+
+void CBrainwavesLocal::Process(double& left, double& right) noexcept {
+    if (!m_enabled)
+        return;
+    double t = SegmentPosition();
+    if (m_segmentSource) {
+        UpdateOwnCycle(m_cycle, m_position, m_sampleRate, [&] {
+            double f = m_frequency.ValueAt(t);
+            return f < 0.1 ? 0.1 : f;
+        });
+    }
+    const CycleState& cycle = (m_segmentSource || !m_session) ? m_cycle : m_session->Cycle();
+    double phase = (m_position - cycle.cycleStart) / cycle.period;
+    m_depth = m_strength.ValueAt(t) / 100.0;
+    constexpr double pi = 3.14159265358979323846;
+
+    switch (m_beatType) {
+    case 0:
+        if (!m_toneFlag) {
+            double a = (std::sin(2.0 * pi * phase) + 1.0) / 2.0;
+            left = left * (1.0 - (1.0 - a) * m_depth);
+            right = right * (1.0 - a * m_depth);
+        }
+        break;
+    case 1: {
+        double a = (std::sin(2.0 * pi * phase) + 1.0) / 2.0;
+        double m = 1.0 - (1.0 - a) * m_depth;
+        left = left * m;
+        right = right * m;
+        break;
+    }
+    case 2:
+    case 3:
+    case 4: {
+        double duty = m_beatType == 2 ? 0.5 : (m_beatType == 3 ? 0.75 : 0.25);
+        double edge = 0.2 * duty;
+        double c;
+        if (phase >= 0.0 && phase < edge)
+            c = (std::sin(pi * phase / edge + 3.0 * pi / 2.0) + 1.0) / 2.0;
+        else if (phase >= duty - edge && phase < duty)
+            c = (std::sin(pi * (phase - (duty - edge)) / edge + pi / 2.0) + 1.0) / 2.0;
+        else if (phase >= edge && phase < duty - edge)
+            c = 1.0;
+        else
+            c = 0.0;
+        double m = 1.0 - (1.0 - c) * m_depth;
+        left = left * m;
+        right = right * m;
+        break;
+    }
+    default:
+        break;
+    }
+    if (m_swapChannels)
+        std::swap(left, right);
+    ++m_position;
 }

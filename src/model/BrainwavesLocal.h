@@ -2,6 +2,7 @@
 // A segment's brainwave entrainment settings: whether it takes part, the beat type, strength,
 // and whether the beat frequency comes from the session graph or the segment's own property.
 
+#include "model/CycleState.h"
 #include "model/SmartProperty.h"
 
 #include <cstdint>
@@ -45,6 +46,26 @@ public:
     CSmartProperty m_frequency;
     bool m_swapChannels = false;
     bool m_toneFlag = false; // not stored: tone segments detune their carriers instead
+
+    // Run-time, rendering thread only.
+    /// Joins the session cycle at a segment start; the first processed frame starts a cycle.
+    void Attach(CBrainwavesGlobal* session, uint32_t position, uint32_t sampleRate,
+                uint32_t segmentStart, uint32_t segmentEnd) noexcept;
+    /// The beat frequency of the current frame, at least 0.1 Hz.
+    double CurrentFrequency() noexcept;
+    /// Applies the beat to one frame (nothing when not enabled).
+    void Process(double& left, double& right) noexcept;
+
+    CBrainwavesGlobal* m_session = nullptr;
+    uint32_t m_position = 0;
+    uint32_t m_sampleRate = 44100;
+    uint32_t m_segmentStart = 0;
+    uint32_t m_segmentEnd = 1;
+    CycleState m_cycle;
+    double m_depth = 0.0;
+
+private:
+    double SegmentPosition() const noexcept;
 };
 
 const char* BeatTypeName(int index);

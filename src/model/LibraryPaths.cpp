@@ -5,14 +5,25 @@ std::string& Folder() {
     static std::string folder;
     return folder;
 }
-} // namespace
 
-void SetSoundLibraryFolder(const std::string& folder) {
+std::string WithSlash(const std::string& folder) {
     std::string f = folder;
     if (!f.empty() && f.back() != '/')
         f += '/';
-    Folder() = f;
+    return f;
 }
+
+std::string& Installation() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+void SetInstallationFolder(const std::string& folder) { Installation() = WithSlash(folder); }
+
+const std::string& InstallationFolder() { return Installation(); }
+
+void SetSoundLibraryFolder(const std::string& folder) { Folder() = WithSlash(folder); }
 
 const std::string& SoundLibraryFolder() { return Folder(); }
 

@@ -4,6 +4,10 @@
 
 #include <string>
 
+/// The installation folder (data such as "Internals/Noise"), ending in "/"; set at start-up.
+void SetInstallationFolder(const std::string& folder);
+const std::string& InstallationFolder();
+
 void SetSoundLibraryFolder(const std::string& folder);
 /// The sound library folder, ending in "/"; empty until set.
 const std::string& SoundLibraryFolder();

@@ -1,0 +1,305 @@
+#include "model/SegmentPresets.h"
+
+#include "model/Archive.h"
+#include "model/RgbColor.h"
+#include "model/Segment.h"
+#include "model/SegmentNoise.h"
+#include "model/SegmentTone.h"
+#include "model/VarnuDoc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const char* const kExtension = ".vsxp";
+constexpr size_t kExtensionLength = 5;
+// The longest file name the usual Linux file systems accept.
+constexpr size_t kMaxFileNameBytes = 255;
+
+// Names become part of a file name: a "/" would leave the folder and a NUL would cut the name.
+bool IsSafeName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// Everything needed to put a segment back exactly as it was if reading a preset into it fails
+// halfway: its record as the current version writes it, plus the fields that record does not
+// carry or that reading it recomputes.
+struct SegmentSnapshot {
+    std::vector<uint8_t> record;
+    std::string name;
+    std::string note;
+    double mediaSeconds = 0.0;
+    double trimStartSeconds = 0.0;
+    double trimEndSeconds = 0.0;
+    int32_t tuneToMusic = 0;
+};
+
+int32_t* TuneToMusicOf(CSegment& segment) {
+    if (auto* tone = dynamic_cast<CSegmentTone*>(&segment))
+        return &tone->m_tuneToMusic;
+    if (auto* noise = dynamic_cast<CSegmentNoise*>(&segment))
+        return &noise->m_tuneToMusic;
+    return nullptr;
+}
+
+SegmentSnapshot TakeSnapshot(CSegment& segment) {
+    SegmentSnapshot s;
+    CArchive ar;
+    segment.Serialize(ar);
+    s.record = ar.TakeBytes();
+    s.name = segment.m_name;
+    s.note = segment.m_note;
+    s.mediaSeconds = segment.m_mediaSeconds;
+    s.trimStartSeconds = segment.m_trimStartSeconds;
+    s.trimEndSeconds = segment.m_trimEndSeconds;
+    if (int32_t* tune = TuneToMusicOf(segment))
+        s.tuneToMusic = *tune;
+    return s;
+}
+
+void RestoreSnapshot(CSegment& segment, const SegmentSnapshot& s, int sessionSeconds,
+                     int sampleRate) {
+    CArchive ar(s.record);
+    ar.SetFileVersion(CVarnuDoc::kFileVersion);
+    ar.SetMediaContext(sessionSeconds, sampleRate);
+    try {
+        segment.Serialize(ar);
+    } catch (const std::exception&) {
+        // Our own record of the current version always reads back; nothing more can be done.
+    }
+    segment.m_name = s.name;
+    segment.m_note = s.note;
+    segment.m_mediaSeconds = s.mediaSeconds;
+    segment.m_trimStartSeconds = s.trimStartSeconds;
+    segment.m_trimEndSeconds = s.trimEndSeconds;
+    if (int32_t* tune = TuneToMusicOf(segment))
+        *tune = s.tuneToMusic;
+}
+
+// File versions whose segment records this reader knows (the same range as session files).
+bool IsReadableVersion(int32_t version) {
+    if (version > CVarnuDoc::kFileVersion || version < 500)
+        return false;
+    return version < 6000 || version > 6026;
+}
+
+} // namespace
+
+CSegmentPresets::CSegmentPresets(std::string folder) : m_folder(std::move(folder)) {
+    for (int32_t kind = 0; kind < kSegmentKindCount; ++kind)
+        m_categories.push_back(KindName(kind));
+    m_lists.resize(m_categories.size());
+}
+
+void CSegmentPresets::SetFolder(const std::string& folder) {
+    m_folder = folder;
+    Reload();
+}
+
+void CSegmentPresets::SetCategories(std::vector<std::string> categories) {
+    m_categories = std::move(categories);
+    Reload();
+}
+
+std::string CSegmentPresets::CategoryOf(int32_t kind) const {
+    if (kind < 0 || kind >= static_cast<int32_t>(m_categories.size()))
+        return {};
+    return m_categories[kind];
+}
+
+void CSegmentPresets::SetMediaContext(int sessionSeconds, int sampleRate) {
+    m_sessionSeconds = sessionSeconds;
+    m_sampleRate = sampleRate;
+}
+
+std::vector<std::string>* CSegmentPresets::ListOf(int32_t kind) {
+    if (kind < 0 || kind >= static_cast<int32_t>(m_lists.size()))
+        return nullptr;
+    return &m_lists[kind];
+}
+
+const std::vector<std::string>& CSegmentPresets::GetNames(int32_t kind) const {
+    static const std::vector<std::string> kNone;
+    if (kind < 0 || kind >= static_cast<int32_t>(m_lists.size()))
+        return kNone;
+    return m_lists[kind];
+}
+
+int CSegmentPresets::Find(int32_t kind, const std::string& name) const {
+    const std::vector<std::string>& names = GetNames(kind);
+    auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+std::string CSegmentPresets::FileName(const std::string& category, const std::string& name) {
+    std::string file = "[" + category + "]";
+    if (!name.empty())
+        file += " " + name;
+    return file + kExtension;
+}
+
+bool CSegmentPresets::ParseFileName(const std::string& fileName, std::string& category,
+                                    std::string& name) {
+    if (fileName.empty() || fileName[0] != '[')
+        return false;
+    size_t close = fileName.find(']');
+    if (close == std::string::npos)
+        return false;
+    // The name starts two characters after the bracket, whatever the first of them is.
+    size_t from = close + 2;
+    if (from > fileName.size())
+        return false;
+    std::string rest = fileName.substr(from);
+    if (rest.size() < kExtensionLength ||
+        rest.compare(rest.size() - kExtensionLength, kExtensionLength, kExtension) != 0)
+        return false;
+    category = fileName.substr(1, close - 1);
+    name = rest.substr(0, rest.size() - kExtensionLength);
+    return true;
+}
+
+bool CSegmentPresets::IsListableName(int32_t kind, const std::string& name) const {
+    std::string category = CategoryOf(kind);
+    if (name.empty() || category.empty() || !IsSafeName(name))
+        return false;
+    std::string file = FileName(category, name);
+    if (file.size() > kMaxFileNameBytes)
+        return false;
+    std::string parsedCategory, parsedName;
+    return ParseFileName(file, parsedCategory, parsedName) && parsedCategory == category &&
+           parsedName == name;
+}
+
+std::string CSegmentPresets::FilePath(int32_t kind, const std::string& name) const {
+    std::string category = CategoryOf(kind);
+    if (category.empty())
+        return {};
+    return m_folder + "/" + FileName(category, name);
+}
+
+void CSegmentPresets::Reload() {
+    m_lists.assign(m_categories.size(), {});
+    std::error_code ec;
+    std::filesystem::directory_iterator it(m_folder, ec);
+    if (ec)
+        return;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        std::string category, name;
+        if (!ParseFileName(it->path().filename().string(), category, name) || name.empty())
+            continue;
+        auto c = std::find(m_categories.begin(), m_categories.end(), category);
+        if (c == m_categories.end())
+            continue;
+        std::vector<std::string>& list = m_lists[c - m_categories.begin()];
+        // "[Tone]Calm.vsxp" and "[Tone] alm.vsxp" both read as "alm"; list it once.
+        if (std::find(list.begin(), list.end(), name) == list.end())
+            list.push_back(std::move(name));
+    }
+    // Directory order differs between file systems; the lists are shown sorted.
+    for (auto& list : m_lists)
+        std::sort(list.begin(), list.end());
+}
+
+bool CSegmentPresets::Save(int32_t kind, const std::string& name, CSegment& segment) {
+    std::string category = CategoryOf(kind);
+    if (category.empty() || !IsSafeName(name) || segment.m_kind != kind)
+        return false;
+    CArchive ar;
+    ar.WriteInt32(kMagic);
+    ar.WriteInt32(CVarnuDoc::kFileVersion);
+    ar.WriteString(category);
+    segment.Serialize(ar);
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
+    return WriteFileAtomically(FilePath(kind, name), ar.Bytes());
+}
+
+bool CSegmentPresets::Load(int32_t kind, const std::string& name, CSegment& segment) {
+    std::string category = CategoryOf(kind);
+    if (category.empty() || !IsSafeName(name) || segment.m_kind != kind)
+        return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(FilePath(kind, name), bytes, kMaxPresetFileBytes))
+        return false;
+    CArchive ar(std::move(bytes));
+    ar.SetMediaContext(m_sessionSeconds, m_sampleRate);
+    int32_t version = 0;
+    try {
+        if (ar.ReadInt32() != kMagic)
+            return false;
+        version = ar.ReadInt32();
+        if (!IsReadableVersion(version))
+            return false;
+        if (ar.ReadString() != category)
+            return false;
+    } catch (const CArchiveException&) {
+        return false;
+    }
+
+    // The segment record is read straight into the segment; a file that ends or breaks
+    // halfway must not leave it half overwritten.
+    SegmentSnapshot before = TakeSnapshot(segment);
+    const double start = segment.m_start;
+    const double end = segment.m_end;
+    ar.SetFileVersion(version);
+    try {
+        segment.Serialize(ar);
+    } catch (const std::exception&) {
+        RestoreSnapshot(segment, before, m_sessionSeconds, m_sampleRate);
+        return false;
+    }
+    if (version < 6000)
+        segment.m_colour = HslToRgb(KindHue(kind), 0.7, 0.48);
+    segment.m_start = start;
+    segment.m_end = end;
+    return true;
+}
+
+bool CSegmentPresets::Add(int32_t kind, const std::string& name, CSegment& segment) {
+    if (!IsListableName(kind, name) || Find(kind, name) >= 0)
+        return false;
+    if (!Save(kind, name, segment))
+        return false;
+    ListOf(kind)->push_back(name);
+    return true;
+}
+
+bool CSegmentPresets::Remove(int32_t kind, const std::string& name) {
+    int index = Find(kind, name);
+    if (index < 0)
+        return false;
+    std::vector<std::string>* list = ListOf(kind);
+    list->erase(list->begin() + index);
+    return std::remove(FilePath(kind, name).c_str()) == 0;
+}
+
+bool CSegmentPresets::Rename(int32_t kind, const std::string& oldName,
+                             const std::string& newName) {
+    int index = Find(kind, oldName);
+    if (index < 0 || !IsListableName(kind, newName) || Find(kind, newName) >= 0)
+        return false;
+    std::string target = FilePath(kind, newName);
+    std::error_code ec;
+    // Never replace a file that is there but not listed.
+    if (std::filesystem::symlink_status(target, ec).type() !=
+        std::filesystem::file_type::not_found)
+        return false;
+    if (std::rename(FilePath(kind, oldName).c_str(), target.c_str()) != 0)
+        return false;
+    (*ListOf(kind))[index] = newName;
+    return true;
+}
+
+bool CSegmentPresets::Update(int32_t kind, const std::string& name, CSegment& segment) {
+    if (Find(kind, name) < 0)
+        return false;
+    return Save(kind, name, segment);
+}
