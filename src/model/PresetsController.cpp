@@ -19,7 +19,9 @@ bool AskYesNo(const char* question) {
 CPresetsController::CPresetsController(CSegmentPresets& store, CSegment& segment, CVarnuDoc* doc)
     : m_store(store), m_segment(segment), m_doc(doc) {}
 
-int32_t CPresetsController::Kind() const { return m_segment.m_kind; }
+int32_t CPresetsController::Kind() const {
+    return m_segment.m_kind;
+}
 
 std::string CPresetsController::Title() const {
     return std::string(KindName(Kind())) + ": Segment Presets";

@@ -281,16 +281,14 @@ bool CSegmentPresets::Remove(int32_t kind, const std::string& name) {
     return std::remove(FilePath(kind, name).c_str()) == 0;
 }
 
-bool CSegmentPresets::Rename(int32_t kind, const std::string& oldName,
-                             const std::string& newName) {
+bool CSegmentPresets::Rename(int32_t kind, const std::string& oldName, const std::string& newName) {
     int index = Find(kind, oldName);
     if (index < 0 || !IsListableName(kind, newName) || Find(kind, newName) >= 0)
         return false;
     std::string target = FilePath(kind, newName);
     std::error_code ec;
     // Never replace a file that is there but not listed.
-    if (std::filesystem::symlink_status(target, ec).type() !=
-        std::filesystem::file_type::not_found)
+    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found)
         return false;
     if (std::rename(FilePath(kind, oldName).c_str(), target.c_str()) != 0)
         return false;

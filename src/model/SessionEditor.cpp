@@ -23,7 +23,9 @@ void Warn(const char* caption, const char* headline, const char* text = "") {
 CSessionEditor::CSessionEditor(CVarnuDoc& doc, CSegmentPresets& presets)
     : m_doc(doc), m_presets(presets) {}
 
-void CSessionEditor::Changed() { m_doc.SetModified(); }
+void CSessionEditor::Changed() {
+    m_doc.SetModified();
+}
 
 void CSessionEditor::SetSelection(int track, int segment) {
     const CTrack* t = m_doc.m_tracks.Get(track);
@@ -34,7 +36,9 @@ void CSessionEditor::SetSelection(int track, int segment) {
     m_selection = {track, t->m_segments.Get(segment) ? segment : -1};
 }
 
-CTrack* CSessionEditor::SelectedTrack() const { return m_doc.m_tracks.Get(m_selection.track); }
+CTrack* CSessionEditor::SelectedTrack() const {
+    return m_doc.m_tracks.Get(m_selection.track);
+}
 
 CSegment* CSessionEditor::SelectedSegment() const {
     const CTrack* t = SelectedTrack();
@@ -253,8 +257,9 @@ bool CSessionEditor::RemoveTrack() {
     if (!t)
         return false;
     if (t->m_segments.GetCount() > 0 &&
-        ShowMessage(kTracks, "Are you sure you want to remove the selected track with its segments?",
-                    {}, MessageIcon::Question, MB_Yes | MB_Cancel) != MB_Yes)
+        ShowMessage(kTracks,
+                    "Are you sure you want to remove the selected track with its segments?", {},
+                    MessageIcon::Question, MB_Yes | MB_Cancel) != MB_Yes)
         return false;
     m_doc.m_tracks.RemoveTrack(m_selection.track);
     m_selection = {};
@@ -307,9 +312,9 @@ bool CSessionEditor::SetTrackColour(CRgbColor colour, int track) {
     if (!PrepareTrackColour(track))
         return false;
     CTrack* t = m_doc.m_tracks.Get(track >= 0 ? track : m_selection.track);
-    int answer =
-        ShowMessage(kTracks, "Do you want to set the new color to all segments of the current track?",
-                    {}, MessageIcon::Question, MB_Yes | MB_No | MB_Cancel);
+    int answer = ShowMessage(
+        kTracks, "Do you want to set the new color to all segments of the current track?", {},
+        MessageIcon::Question, MB_Yes | MB_No | MB_Cancel);
     if (answer != MB_Yes && answer != MB_No)
         return false;
     t->m_colour = colour;
