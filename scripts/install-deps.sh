@@ -7,6 +7,10 @@ packages=(
     build-essential cmake ninja-build pkg-config ca-certificates
     qt6-base-dev
     libcurl4-openssl-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+    libmp3lame-dev libvorbis-dev libsndfile1-dev
+    ffmpeg sox libfftw3-dev
+    dbus-daemon
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${VARNU_WITH_FUZZ:-0}" = 1 ]; then
