@@ -1,0 +1,29 @@
+#pragma once
+// Export format values as the options store them, and the two conversions the export dialog and
+// the sound editor use: a sample rate to its quality index, a file name to its format index.
+// Pure functions, any thread.
+
+#include <string>
+
+enum ExportFormatType : int { kFormatWav = 0, kFormatMp3 = 1, kFormatOgg = 2, kFormatOther = 3 };
+
+enum ExportSampleType : int {
+    kSampleInt16 = 0,
+    kSampleInt24 = 1,
+    kSampleInt32 = 2,
+    kSampleFloat = 3
+};
+
+/// MP3/OGG bit rates in kbit/s for the bitrate indexes 0..6.
+constexpr int kExportBitrates[] = {112, 128, 160, 192, 224, 256, 320};
+constexpr int kExportBitrateCount = 7;
+
+/// The bit rate (kbit/s) of a bitrate index; indexes outside 0..6 are clamped into it.
+int BitrateOfIndex(int bitrateIndex);
+
+/// 11025 → 0, 22050 → 1, 44100 → 2, 48000 → 3, 88200 → 4, 96000 → 5, any other rate → 6.
+int QualityIndexOfRate(unsigned rate);
+
+/// The format of a file name by its extension, ignoring case: "wav" → 0, "mp3" → 1, "ogg" → 2,
+/// anything else (or no extension) → 3.
+int FormatOfFileName(const std::string& path);

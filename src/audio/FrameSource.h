@@ -1,0 +1,11 @@
+#pragma once
+// What the export loop needs from a renderer: blocks of interleaved stereo float frames pulled
+// on the caller's thread, and the number of frames the whole render will deliver.
+
+class IFrameSource {
+public:
+    virtual ~IFrameSource() = default;
+    /// Renders up to `maxFrames` frames into `buffer`; 0 when the render has ended.
+    virtual unsigned PullFrames(float* buffer, unsigned maxFrames) = 0;
+    virtual unsigned GetTotalFrames() const = 0;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// The sound source of one segment while the mixer plays it. The base applies what every kind
+// shares — volume, fades, stereo balance, the segment's entrainment and bilateral processing,
+// and the automation of the segment effects — and leaves the raw frame to one subclass per
+// segment kind. One object per mixer track, reused for each of its segments:
+// Prepare -> Start -> (GenerateFrame + PostProcess) per frame -> Terminate. Mixer thread only,
+// apart from construction and destruction; nothing here allocates after construction.
+
+#include <cstdint>
+
+class CBilateralGlobal;
+class CBrainwavesGlobal;
+class CGraph;
+class CSegment;
+class EffectsChain;
+
+class CSound {
+public:
+    virtual ~CSound();
+
+    /// Hands the next segment to the source; clears the error text.
+    void Prepare(uint32_t sampleRate, uint32_t sessionSeconds, CSegment* segment,
+                 EffectsChain* effects, uint32_t startFrame, uint32_t endFrame,
+                 uint32_t framesIntoSegment, uint32_t segmentFrames, uint32_t absolutePosition,
+                 CBrainwavesGlobal* sessionEntrainment, CBilateralGlobal* sessionBilateral,
+                 const CGraph* volumeGraph) noexcept;
+
+    virtual bool Start() noexcept;
+    virtual bool Terminate() noexcept;
+    /// Writes the raw, unscaled frame.
+    virtual bool GenerateFrame(float& left, float& right) noexcept = 0;
+    /// Sets the effect amounts from the segment's effect properties.
+    virtual void UpdateEffects() noexcept;
+    virtual double SourceGain() const noexcept { return 1.0; }
+
+    /// Gain, fade, balance, entrainment and bilateral processing of one frame, then the
+    /// effect amounts.
+    void PostProcess(float& left, float& right) noexcept;
+    /// Fade gain of the frame at framesIntoSegment.
+    double FadeEnvelope() const noexcept;
+
+    /// One frame rendered inside the segment.
+    void AdvanceFrame() noexcept {
+        ++m_framesIntoSegment;
+        ++m_absolutePosition;
+    }
+    /// One frame passed while the track is silent.
+    void AdvanceAbsolute() noexcept { ++m_absolutePosition; }
+
+    /// The text of the last failure (a static string; empty when none).
+    const char* ErrorText() const noexcept { return m_errorText; }
+    uint32_t FramesIntoSegment() const noexcept { return m_framesIntoSegment; }
+    uint32_t AbsolutePosition() const noexcept { return m_absolutePosition; }
+
+protected:
+    /// Segment position of the current frame for property evaluation (framesIntoSegment /
+    /// segmentFrames).
+    double SegmentFraction() const noexcept {
+        return m_segmentFrames ? static_cast<double>(m_framesIntoSegment) / m_segmentFrames : 0.0;
+    }
+    bool Fail(const char* text) noexcept {
+        m_errorText = text;
+        return false;
+    }
+
+    uint32_t m_sampleRate = 44100;
+    uint32_t m_sessionSeconds = 0;
+    CSegment* m_segment = nullptr;
+    EffectsChain* m_effects = nullptr;
+    int32_t m_fadeInShape = 0;
+    int32_t m_fadeOutShape = 0;
+    uint32_t m_startFrame = 0;
+    uint32_t m_endFrame = 0;
+    uint32_t m_framesIntoSegment = 0;
+    uint32_t m_segmentFrames = 0;
+    uint32_t m_absolutePosition = 0;
+    CBrainwavesGlobal* m_sessionEntrainment = nullptr;
+    CBilateralGlobal* m_sessionBilateral = nullptr;
+    const CGraph* m_volumeGraph = nullptr;
+    bool m_effectsActive = false;
+    const char* m_errorText = "";
+};
+
+/// A source that renders silence: stands in for kinds this build cannot play yet.
+class CSoundSilent : public CSound {
+public:
+    ~CSoundSilent() override { Terminate(); }
+    bool GenerateFrame(float& left, float& right) noexcept override {
+        left = right = 0.0f;
+        return true;
+    }
+};

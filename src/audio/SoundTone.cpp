@@ -1,0 +1,62 @@
+#include "audio/SoundTone.h"
+
+#include "model/SegmentTone.h"
+
+#include <cmath>
+
+bool CSoundTone::Start() noexcept {
+    if (!CSound::Start())
+        return false;
+    auto& tone = static_cast<CSegmentTone&>(*m_segment);
+    tone.m_carrier.StartAutoGraph(m_sampleRate);
+    for (Partial* bank : {m_leftBank, m_rightBank}) {
+        for (int i = 0; i < kMaxPartials; ++i) {
+            bank[i] = Partial{};
+            bank[i].origin = bank[i].nextBoundary = m_framesIntoSegment;
+        }
+    }
+    return true;
+}
+
+double CSoundTone::Oscillate(Partial* bank, double f) noexcept {
+    auto& tone = static_cast<CSegmentTone&>(*m_segment);
+    constexpr double pi = 3.14159265358979323846;
+    double n = m_framesIntoSegment;
+    int count = static_cast<int>(tone.m_overtones.m_value) + 1;
+    if (count > kMaxPartials)
+        count = kMaxPartials;
+    double w = 1.0;
+    double sum = 0.0;
+    double weightSum = 0.0;
+    for (int i = 1; i <= count; ++i) {
+        double fi = i * f;
+        if (fi > 20000.0)
+            break;
+        Partial& p = bank[i - 1];
+        if (n >= p.nextBoundary) {
+            p.frequency = fi;
+            p.period = m_sampleRate * (1.0 / fi);
+            p.origin = p.nextBoundary;
+            p.nextBoundary = p.nextBoundary + p.period;
+        }
+        sum += w * std::sin(2.0 * pi * (n - p.origin) / p.period);
+        weightSum += w;
+        w = w * 0.9;
+    }
+    return weightSum > 0.0 ? sum / weightSum : 0.0;
+}
+
+bool CSoundTone::GenerateFrame(float& left, float& right) noexcept {
+    auto& tone = static_cast<CSegmentTone&>(*m_segment);
+    CBrainwavesLocal& bw = tone.m_brainwaves;
+    double beat = 0.0;
+    if (bw.m_toneFlag && bw.m_beatType == 0)
+        beat = bw.CurrentFrequency();
+    bool binaural = bw.m_enabled && bw.m_beatType == 0;
+    double c = tone.m_carrier.ValueAt(SegmentFraction());
+    double leftCarrier = binaural ? c - beat / 2.0 : c;
+    double rightCarrier = binaural ? c + beat / 2.0 : c;
+    left = static_cast<float>(Oscillate(m_leftBank, leftCarrier));
+    right = static_cast<float>(Oscillate(m_rightBank, rightCarrier));
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Sound source of tone segments: a carrier with up to ten overtones per channel. A binaural beat
+// detunes the channels (carrier - beat/2 on the left, + beat/2 on the right); partials change
+// frequency only at the end of a full cycle, so a moving carrier bends without clicks.
+
+#include "audio/Sound.h"
+
+class CSoundTone : public CSound {
+public:
+    static constexpr int kMaxPartials = 11;
+
+    /// One sine partial; the new frequency is taken at the end of each cycle.
+    struct Partial {
+        double frequency = 0.0;
+        double origin = 0.0;
+        double nextBoundary = 0.0;
+        double period = 0.0;
+    };
+
+    ~CSoundTone() override { Terminate(); }
+    bool Start() noexcept override;
+    bool GenerateFrame(float& left, float& right) noexcept override;
+    double SourceGain() const noexcept override { return 0.15; }
+
+private:
+    double Oscillate(Partial* bank, double frequency) noexcept;
+
+    Partial m_leftBank[kMaxPartials];
+    Partial m_rightBank[kMaxPartials];
+};

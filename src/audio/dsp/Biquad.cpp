@@ -1,0 +1,144 @@
+#include "audio/dsp/Biquad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+struct Angle {
+    double cosW0;
+    double alpha;
+};
+
+// w0 and the cookbook's bandwidth form of alpha; the frequency is kept strictly inside
+// (0, Nyquist) so the formulas stay finite.
+Angle AngleFor(double sampleRate, double frequency, double bandwidthOctaves) noexcept {
+    const double f = std::clamp(frequency, 1.0, 0.49 * sampleRate);
+    const double bw = std::max(bandwidthOctaves, 0.01);
+    const double w0 = 2.0 * std::numbers::pi * f / sampleRate;
+    const double sinW0 = std::sin(w0);
+    const double alpha = sinW0 * std::sinh(std::numbers::ln2 / 2.0 * bw * w0 / sinW0);
+    return {std::cos(w0), alpha};
+}
+
+} // namespace
+
+bool Biquad::Unchanged(Shape shape, double sampleRate, double frequency, double bandwidth,
+                       double gainDb) const noexcept {
+    return shape == m_shape && sampleRate == m_sampleRate && frequency == m_frequency &&
+           bandwidth == m_bandwidth && gainDb == m_gainDb;
+}
+
+void Biquad::Remember(Shape shape, double sampleRate, double frequency, double bandwidth,
+                      double gainDb) noexcept {
+    m_shape = shape;
+    m_sampleRate = sampleRate;
+    m_frequency = frequency;
+    m_bandwidth = bandwidth;
+    m_gainDb = gainDb;
+}
+
+void Biquad::Normalise(double b0, double b1, double b2, double a0, double a1, double a2) noexcept {
+    m_b0 = b0 / a0;
+    m_b1 = b1 / a0;
+    m_b2 = b2 / a0;
+    m_a1 = a1 / a0;
+    m_a2 = a2 / a0;
+}
+
+void Biquad::SetIdentity() noexcept {
+    Remember(Shape::Identity, 0, 0, 0, 0);
+    m_b0 = 1;
+    m_b1 = m_b2 = m_a1 = m_a2 = 0;
+}
+
+void Biquad::SetPeaking(double sampleRate, double centreHz, double bandwidthOctaves,
+                        double gainDb) noexcept {
+    if (!(sampleRate > 0) || gainDb == 0.0 || !std::isfinite(gainDb)) {
+        SetIdentity();
+        return;
+    }
+    if (Unchanged(Shape::Peaking, sampleRate, centreHz, bandwidthOctaves, gainDb))
+        return;
+    Remember(Shape::Peaking, sampleRate, centreHz, bandwidthOctaves, gainDb);
+    const double a = std::pow(10.0, gainDb / 40.0);
+    const Angle w = AngleFor(sampleRate, centreHz, bandwidthOctaves);
+    Normalise(1 + w.alpha * a, -2 * w.cosW0, 1 - w.alpha * a, 1 + w.alpha / a, -2 * w.cosW0,
+              1 - w.alpha / a);
+}
+
+void Biquad::SetHighPass(double sampleRate, double cutoffHz, double bandwidthOctaves) noexcept {
+    if (!(sampleRate > 0)) {
+        SetIdentity();
+        return;
+    }
+    if (Unchanged(Shape::HighPass, sampleRate, cutoffHz, bandwidthOctaves, 0))
+        return;
+    Remember(Shape::HighPass, sampleRate, cutoffHz, bandwidthOctaves, 0);
+    const Angle w = AngleFor(sampleRate, cutoffHz, bandwidthOctaves);
+    Normalise((1 + w.cosW0) / 2, -(1 + w.cosW0), (1 + w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
+              1 - w.alpha);
+}
+
+void Biquad::SetLowPass(double sampleRate, double cutoffHz, double bandwidthOctaves) noexcept {
+    if (!(sampleRate > 0)) {
+        SetIdentity();
+        return;
+    }
+    if (Unchanged(Shape::LowPass, sampleRate, cutoffHz, bandwidthOctaves, 0))
+        return;
+    Remember(Shape::LowPass, sampleRate, cutoffHz, bandwidthOctaves, 0);
+    const Angle w = AngleFor(sampleRate, cutoffHz, bandwidthOctaves);
+    Normalise((1 - w.cosW0) / 2, 1 - w.cosW0, (1 - w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
+              1 - w.alpha);
+}
+
+void Biquad::Reset() noexcept {
+    m_history[0] = History{};
+    m_history[1] = History{};
+}
+
+void Biquad::Process(float* buffer, unsigned frames) noexcept {
+    if (frames == 0)
+        return;
+    if (m_shape == Shape::Identity) {
+        // Output equals input: keep the history as a running filter would have it, so that
+        // switching the filter on later continues smoothly.
+        for (int ch = 0; ch < 2; ++ch) {
+            History& h = m_history[ch];
+            const double last = buffer[2 * (frames - 1) + ch];
+            if (frames >= 2) {
+                h.x2 = h.y2 = buffer[2 * (frames - 2) + ch];
+            } else {
+                h.x2 = h.x1;
+                h.y2 = h.y1;
+            }
+            h.x1 = h.y1 = last;
+        }
+        return;
+    }
+    const double b0 = m_b0, b1 = m_b1, b2 = m_b2, a1 = m_a1, a2 = m_a2;
+    History left = m_history[0];
+    History right = m_history[1];
+    for (unsigned i = 0; i < frames; ++i) {
+        float* frame = buffer + 2 * i;
+        const double xl = frame[0];
+        const double yl = b0 * xl + b1 * left.x1 + b2 * left.x2 - a1 * left.y1 - a2 * left.y2;
+        left.x2 = left.x1;
+        left.x1 = xl;
+        left.y2 = left.y1;
+        left.y1 = yl;
+        frame[0] = static_cast<float>(yl);
+
+        const double xr = frame[1];
+        const double yr = b0 * xr + b1 * right.x1 + b2 * right.x2 - a1 * right.y1 - a2 * right.y2;
+        right.x2 = right.x1;
+        right.x1 = xr;
+        right.y2 = right.y1;
+        right.y1 = yr;
+        frame[1] = static_cast<float>(yr);
+    }
+    m_history[0] = left;
+    m_history[1] = right;
+}

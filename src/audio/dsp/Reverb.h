@@ -1,0 +1,53 @@
+#pragma once
+// A stereo algorithmic reverb with the parameters of the classic DirectX "Waves" reverb: input
+// gain (dB), reverb mix (dB, the level of the reverb relative to the unchanged dry signal),
+// reverb time (ms, the decay to -60 dB) and the high-frequency reverb-time ratio. Inside: two
+// chains of input diffusers (one per channel) feeding an eight-line feedback delay network
+// with a Hadamard matrix; each line carries a second-order shelf whose low-frequency gain gives
+// the reverb time and whose gain above the damping frequency gives ratio x that time. The
+// constructor allocates all delay storage; everything else is real-time safe (mixer thread).
+
+#include "audio/dsp/DelayLine.h"
+
+#include <array>
+#include <cstddef>
+
+class Reverb {
+public:
+    static constexpr int kLines = 8;
+    static constexpr int kDiffusers = 4;
+
+    explicit Reverb(unsigned maxSampleRate);
+
+    /// Empties every line for a new run at `sampleRate` (up to the constructor's maximum).
+    void Reset(unsigned sampleRate) noexcept;
+    /// Input gain -96..0 dB, reverb mix -96..0 dB, reverb time 0.001..3000 ms, high-frequency
+    /// reverb-time ratio 0.001..0.999. Decay filters are recomputed only when values change.
+    void SetParameters(double inputGainDb, double reverbMixDb, double reverbTimeMs,
+                       double highFrequencyRatio) noexcept;
+    /// Adds the reverb to `frames` interleaved stereo frames in place.
+    void Process(float* buffer, unsigned frames) noexcept;
+
+private:
+    struct Shelf {
+        float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        float s1 = 0, s2 = 0;
+    };
+    struct Diffuser {
+        DelayLine line;
+        std::size_t delay = 1;
+        float gain = 0;
+    };
+
+    void UpdateDecay() noexcept;
+
+    std::array<DelayLine, kLines> m_lines;
+    std::array<std::size_t, kLines> m_lengths{};
+    std::array<Shelf, kLines> m_shelves{};
+    std::array<std::array<Diffuser, kDiffusers>, 2> m_diffusers;
+    unsigned m_sampleRate = 44100;
+    float m_inputGain = 1.0f;
+    float m_wetGain = 0.0f;
+    double m_timeMs = -1.0;
+    double m_ratio = -1.0;
+};
