@@ -2,8 +2,6 @@
 
 #include "audio/EffectsChain.h"
 #include "audio/Sound.h"
-#include "audio/SoundNoise.h"
-#include "audio/SoundTone.h"
 #include "model/BilateralGlobal.h"
 #include "model/BrainwavesGlobal.h"
 #include "model/Graph.h"
@@ -33,17 +31,6 @@ void MixerError(const char* headline) {
     ShowMessage(kCaption, headline, {}, MessageIcon::Exclamation, MB_OK);
 }
 } // namespace
-
-std::unique_ptr<CSound> CreateSound(int32_t kind) {
-    switch (static_cast<SegmentKind>(kind)) {
-    case SegmentKind::Tone:
-        return std::make_unique<CSoundTone>();
-    case SegmentKind::Noise:
-        return std::make_unique<CSoundNoise>();
-    default:
-        return std::make_unique<CSoundSilent>();
-    }
-}
 
 CAudioMixer::CAudioMixer() = default;
 

@@ -7,6 +7,7 @@
 
 #include "audio/AutoResetEvent.h"
 #include "audio/FrameSource.h"
+#include "audio/SoundFactory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -105,6 +106,3 @@ private:
     const CGraph* m_volumeGraph = nullptr;
     std::function<void(const char*)> m_notify;
 };
-
-/// Creates the sound source of a segment kind (kinds this build cannot play render silence).
-std::unique_ptr<CSound> CreateSound(int32_t kind);
