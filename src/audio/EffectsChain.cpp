@@ -40,6 +40,8 @@ public:
           chorus(EffectsChain::kMaxSampleRate) {}
 
     void Reset(unsigned sampleRate) noexcept {
+        rate = sampleRate;
+        reverbIdle = echoIdle = chorusIdle = true;
         reverb.Reset(sampleRate);
         echo.Reset(sampleRate);
         chorus.Reset(sampleRate);
@@ -50,6 +52,22 @@ public:
         noiseBand.Reset();
     }
 
+    // Reverb, echo and chorus at amount 0 give exactly the dry signal; they are skipped then,
+    // and start from silence when their amount rises again.
+    template <class Unit> void Run(Unit& unit, bool on, bool& idle, float* buffer,
+                                   unsigned frames) noexcept {
+        if (!on) {
+            if (!idle)
+                unit.Reset(rate); // before the next SetParameters, which then applies fully
+            idle = true;
+            return;
+        }
+        idle = false;
+        unit.Process(buffer, frames);
+    }
+
+    unsigned rate = 44100;
+    bool reverbIdle = true, echoIdle = true, chorusIdle = true;
     Reverb reverb;
     StereoEcho echo;
     Chorus chorus;
@@ -130,9 +148,9 @@ unsigned EffectsChain::Process(float* buffer, unsigned frames) noexcept {
     }
 
     // Higher priority first; equal priority in the order the effects were added.
-    dsp.reverb.Process(buffer, frames);
-    dsp.echo.Process(buffer, frames);
-    dsp.chorus.Process(buffer, frames);
+    dsp.Run(dsp.reverb, f > 0.0, dsp.reverbIdle, buffer, frames);
+    dsp.Run(dsp.echo, Amount(m_echoAmount) > 0.0, dsp.echoIdle, buffer, frames);
+    dsp.Run(dsp.chorus, chorus > 0.0, dsp.chorusIdle, buffer, frames);
     dsp.lowCut.Process(buffer, frames);
     dsp.highCut.Process(buffer, frames);
     dsp.enhanceLow.Process(buffer, frames);

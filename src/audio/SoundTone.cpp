@@ -33,13 +33,28 @@ double CSoundTone::Oscillate(Partial* bank, double f) noexcept {
         if (fi > 20000.0)
             break;
         Partial& p = bank[i - 1];
+        bool fresh = n != p.lastFrame + 1.0;
         if (n >= p.nextBoundary) {
             p.frequency = fi;
             p.period = m_sampleRate * (1.0 / fi);
             p.origin = p.nextBoundary;
             p.nextBoundary = p.nextBoundary + p.period;
+            fresh = true;
         }
-        sum += w * std::sin(2.0 * pi * (n - p.origin) / p.period);
+        if (fresh) {
+            double angle = 2.0 * pi * (n - p.origin) / p.period;
+            p.sine = std::sin(angle);
+            p.cosine = std::cos(angle);
+            double step = 2.0 * pi / p.period;
+            p.stepSine = std::sin(step);
+            p.stepCosine = std::cos(step);
+        } else {
+            double s = p.sine * p.stepCosine + p.cosine * p.stepSine;
+            p.cosine = p.cosine * p.stepCosine - p.sine * p.stepSine;
+            p.sine = s;
+        }
+        p.lastFrame = n;
+        sum += w * p.sine;
         weightSum += w;
         w = w * 0.9;
     }

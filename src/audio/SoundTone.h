@@ -15,6 +15,10 @@ public:
         double origin = 0.0;
         double nextBoundary = 0.0;
         double period = 0.0;
+        // The sine of the running cycle, advanced by rotation from frame to frame and computed
+        // afresh at every cycle start (the phase error stays far below float resolution).
+        double sine = 0.0, cosine = 1.0, stepSine = 0.0, stepCosine = 1.0;
+        double lastFrame = -2.0;
     };
 
     ~CSoundTone() override { Terminate(); }

@@ -115,28 +115,29 @@ void CSegmentMusic::Serialize(CArchive& ar) {
         m_ambience.Serialize(ar);
         m_tempo.Serialize(ar);
         m_music.Serialize(ar);
-        return;
+    } else {
+        ar.Int32(m_drumKit);
+        ar.Int32(m_panMode);
+        ar.Int32(m_phraseMode);
+        ar.Int32(m_phraseLength);
+        m_phrases.Serialize(ar);
+        m_repetitions.Serialize(ar);
+        m_improvisation.Serialize(ar);
+        m_intervals.Serialize(ar);
+        m_density.Serialize(ar);
+        if (version >= 6050)
+            m_harmony.Serialize(ar);
+        if (version >= 7000)
+            m_melody.Serialize(ar);
+        m_percussions.Serialize(ar);
+        m_drums.Serialize(ar);
+        m_ambience.Serialize(ar);
+        m_performers.Serialize(ar);
+        m_tempo.Serialize(ar);
+        m_music.Serialize(ar);
     }
-    ar.Int32(m_drumKit);
-    ar.Int32(m_panMode);
-    ar.Int32(m_phraseMode);
-    ar.Int32(m_phraseLength);
-    m_phrases.Serialize(ar);
-    m_repetitions.Serialize(ar);
-    m_improvisation.Serialize(ar);
-    m_intervals.Serialize(ar);
-    m_density.Serialize(ar);
-    if (version >= 6050)
-        m_harmony.Serialize(ar);
-    if (version >= 7000)
-        m_melody.Serialize(ar);
-    m_percussions.Serialize(ar);
-    m_drums.Serialize(ar);
-    m_ambience.Serialize(ar);
-    m_performers.Serialize(ar);
-    m_tempo.Serialize(ar);
-    m_music.Serialize(ar);
 
+    // Every file that stores the music record gets the current range of "Performers".
     m_performers.SetRange(1.0, 127.0);
     m_performers.SetValue(std::min(m_performers.m_value, 127.0));
     if (version < 6052)

@@ -1,0 +1,82 @@
+// Render speed of whole sessions to WAV through the export path: (a) a 20-minute tone with a
+// binaural beat, (b) tone + filtered noise with effects and session bilateral sound. Reports
+// real-time factor and peak memory. Needs the generated noise loops in <build>/data.
+#include "audio/AudioMixer.h"
+#include "audio/ExportJob.h"
+#include "model/LibraryPaths.h"
+#include "model/SegmentNoise.h"
+#include "model/SegmentTone.h"
+#include "model/VarnuDoc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+void ToneSession(CVarnuDoc& doc) {
+    doc.NewSession();
+    auto s = CreateSegment(3);
+    auto* tone = static_cast<CSegmentTone*>(s.get());
+    tone->m_start = 0;
+    tone->m_end = 1;
+    tone->m_carrier.SetValue(200);
+    tone->m_overtones.SetValue(2);
+    tone->m_brainwaves.SetChoice(CBrainwavesLocal::SegmentEntrainment);
+    tone->m_brainwaves.m_frequency.SetValue(10);
+    doc.m_tracks.Get(3)->m_segments.AddSegment(std::move(s));
+}
+
+void ToneNoiseSession(CVarnuDoc& doc) {
+    ToneSession(doc);
+    auto s = CreateSegment(4);
+    auto* noise = static_cast<CSegmentNoise*>(s.get());
+    noise->m_start = 0;
+    noise->m_end = 1;
+    noise->m_filter.SetValue(60);
+    noise->m_effects.m_effects[CEffectsLocal::Reverb].SetValue(40);
+    noise->m_effects.m_effects[CEffectsLocal::HighFilter].SetValue(20);
+    noise->m_bilateral.SetChoice(CBilateralLocal::SessionBilateral);
+    doc.m_tracks.Get(4)->m_segments.AddSegment(std::move(s));
+}
+
+void RenderToWav(benchmark::State& state, void (*build)(CVarnuDoc&)) {
+    SetInstallationFolder(std::string(VARNU_BINARY_DIR) + "/data");
+    CVarnuDoc doc;
+    build(doc);
+    std::string path = "/tmp/varnu-render-bench-" + std::to_string(getpid()) + ".wav";
+    for (auto _ : state) {
+        CAudioMixer mixer;
+        MixerStartInfo info;
+        info.tracks = &doc.m_tracks;
+        info.sampleRate = 44100;
+        info.sessionSeconds = doc.m_sessionSeconds;
+        info.brainwaves = &doc.m_brainwaves;
+        info.bilateral = &doc.m_bilateral;
+        info.volumeGraph = &doc.m_volumeGraph;
+        mixer.StartExport(info);
+        ExportSettings settings;
+        settings.path = path;
+        settings.format = 0;
+        ExportJob job(mixer, settings);
+        if (job.Run() != ExportResult::Finished)
+            state.SkipWithError("export failed");
+        mixer.StopExport();
+    }
+    unlink(path.c_str());
+    state.counters["x_realtime"] = benchmark::Counter(
+        doc.m_sessionSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+}
+
+void BM_RenderTone(benchmark::State& state) { RenderToWav(state, ToneSession); }
+void BM_RenderToneNoise(benchmark::State& state) { RenderToWav(state, ToneNoiseSession); }
+
+} // namespace
+
+BENCHMARK(BM_RenderTone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RenderToneNoise)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_MAIN();
