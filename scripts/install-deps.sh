@@ -10,8 +10,10 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     libmp3lame-dev libvorbis-dev libsndfile1-dev
     ffmpeg sox libfftw3-dev
+    libsdl2-dev pulseaudio pulseaudio-utils
     dbus-daemon
     libgtest-dev libgmock-dev libbenchmark-dev
+    flite
 )
 if [ "${VARNU_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -18,9 +18,11 @@ struct CAudioMixer::MixerTrack {
     int current = -1;
     uint32_t startFrame = 0;
     uint32_t endFrame = 0;
+    // Declared before the sound: a sound still playing releases its effects chain when it is
+    // deleted, so the chain must outlive it.
+    std::unique_ptr<EffectsChain> effects;
     std::unique_ptr<CSound> sound;
     std::vector<float> buffer;
-    std::unique_ptr<EffectsChain> effects;
     bool needsStart = false;
 };
 

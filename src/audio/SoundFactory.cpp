@@ -1,15 +1,27 @@
 #include "audio/SoundFactory.h"
 
+#include "audio/SoundBreathwork.h"
+#include "audio/SoundMusicExt.h"
+#include "audio/SoundNatureBG.h"
 #include "audio/SoundNoise.h"
+#include "audio/SoundSuggestions.h"
 #include "audio/SoundTone.h"
 #include "model/SegmentKind.h"
 
 std::unique_ptr<CSound> CreateSound(int32_t kind) {
     switch (static_cast<SegmentKind>(kind)) {
+    case SegmentKind::Voice:
+        return std::make_unique<CSoundSuggestions>();
+    case SegmentKind::Nature:
+        return std::make_unique<CSoundNatureBG>();
     case SegmentKind::Tone:
         return std::make_unique<CSoundTone>();
     case SegmentKind::Noise:
         return std::make_unique<CSoundNoise>();
+    case SegmentKind::Breathwork:
+        return std::make_unique<CSoundBreathwork>();
+    case SegmentKind::ExternalAudio:
+        return std::make_unique<CSoundMusicExt>();
     default:
         return std::make_unique<CSoundSilent>();
     }

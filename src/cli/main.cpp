@@ -1,1 +1,366 @@
-int main() { return 0; }
+// varnu: the command line tool over the session model. Creates, describes and converts session
+// files; rendering and playback arrive with the audio engine. Messages go to stderr as
+// "varnu: FILE: what happened"; the exit status is 0 on success, 1 when a file cannot be read or
+// written, 2 for a usage error or a command this build cannot carry out yet.
+
+#include "cli/RenderCommand.h"
+#include "cli/SessionJson.h"
+#include "cli/SessionText.h"
+#include "audio/FileLengthQuery.h"
+#include "model/DemoSession.h"
+#include "model/LibraryPaths.h"
+#include "model/MediaLength.h"
+#include "model/MessageBox.h"
+#include "model/VarnuDoc.h"
+#include "services/AppFolders.h"
+#include "services/LibraryInstaller.h"
+#include "services/Version.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+constexpr size_t kMaxSessionBytes = size_t(1) << 30;
+
+const char* const kHelp =
+    "usage: varnu COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  new FILE                 write a new, empty 20-minute session\n"
+    "  demo FILE                write the bundled demo session\n"
+    "  info FILE [--json]       describe every stored field of a session (--json: all of it,\n"
+    "                           music records included, as JSON)\n"
+    "  convert IN OUT           read a session of any supported version, write it in the\n"
+    "                           current format\n"
+    "  render SESSION -o OUT.(wav|mp3|ogg) [--rate HZ] [--bitrate KBPS]\n"
+    "         [--sample-type 16|24|32|float] [--seed N]\n"
+    "                           render a session to a sound file\n"
+    "  play SESSION [--from FRACTION]\n"
+    "                           play a session from a position (0..1)\n"
+    "  --help                   show this text\n"
+    "  --version                show the program version\n"
+    "\n"
+    "Files are written like the studio saves them: \".vsx\" is appended to a name that holds\n"
+    "no \".vsx\", and an existing file is replaced only once the new one is complete.\n";
+
+// The file the current command works on, named in every message.
+std::string g_subject;
+
+void Report(const std::string& message) {
+    std::string line = "varnu: ";
+    if (!g_subject.empty())
+        line += g_subject + ": ";
+    std::fprintf(stderr, "%s%s\n", line.c_str(), message.c_str());
+}
+
+// The model's messages, printed; questions are answered with their least destructive button,
+// since nobody is there to ask.
+class StderrMessages : public IMessageBox {
+public:
+    int Show(const MessageRequest& r) override {
+        Report(r.text.empty() ? r.headline : r.headline + " " + r.text);
+        for (int b : {MB_Cancel, MB_No, MB_OK, MB_Yes, MB_Show})
+            if (r.buttons & b)
+                return b;
+        return MB_OK;
+    }
+};
+
+int Usage(const std::string& problem) {
+    g_subject.clear();
+    Report(problem);
+    std::fprintf(stderr, "Try \"varnu --help\".\n");
+    return kUsage;
+}
+
+// Reads a session, reporting why it cannot be read; `version` gets the version in its header.
+bool Load(const std::string& path, CVarnuDoc& doc, int32_t& version) {
+    g_subject = path;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, bytes, kMaxSessionBytes, &error)) {
+        Report("cannot read the session file: " + error);
+        return false;
+    }
+    version = 0;
+    if (bytes.size() >= 8)
+        std::memcpy(&version, bytes.data() + 4, 4);
+    switch (doc.LoadFromBytes(std::move(bytes), &error)) {
+    case CVarnuDoc::LoadResult::Ok:
+        return true;
+    case CVarnuDoc::LoadResult::InvalidFile:
+        Report("Invalid Varnu file.");
+        break;
+    case CVarnuDoc::LoadResult::NewerVersion:
+        Report("Varnu software is older than the Varnu session file.");
+        break;
+    case CVarnuDoc::LoadResult::TooOld:
+        Report("The version of the session file is too old. You can still use this session file "
+               "with the old Varnu software.");
+        break;
+    default:
+        Report("The session file is damaged or incomplete: " + error + ".");
+        break;
+    }
+    return false;
+}
+
+bool Save(CVarnuDoc& doc, const std::string& path) {
+    g_subject = CVarnuDoc::WithSessionExtension(path);
+    return doc.SaveSession(path); // reports its failure through the message box
+}
+
+// Option values: "--name VALUE" or "--name=VALUE"; after "--" everything is positional.
+struct Options {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> named;
+    std::vector<std::string> flags;
+};
+
+bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+           const std::vector<std::string>& flags, Options& out, std::string& problem) {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            out.positional.push_back(a);
+            continue;
+        }
+        std::string name = a, value;
+        bool inlineValue = false;
+        if (size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            inlineValue = true;
+        }
+        if (std::find(flags.begin(), flags.end(), name) != flags.end() && !inlineValue) {
+            out.flags.push_back(name);
+        } else if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) {
+                    problem = "option " + name + " needs a value";
+                    return false;
+                }
+                value = args[++i];
+            }
+            out.named.emplace_back(name, value);
+        } else {
+            problem = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string* Find(const Options& o, const std::string& name) {
+    const std::string* found = nullptr;
+    for (const auto& [n, v] : o.named)
+        if (n == name)
+            found = &v;
+    return found;
+}
+
+template <typename T> bool ParseNumber(const std::string& text, T& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int CommandNew(const std::vector<std::string>& args) {
+    Options o;
+    std::string problem;
+    if (!Parse(args, {}, {}, o, problem))
+        return Usage(problem);
+    if (o.positional.size() != 1)
+        return Usage("new needs exactly one FILE");
+    CVarnuDoc doc;
+    doc.NewSession();
+    return Save(doc, o.positional[0]) ? kOk : kFailed;
+}
+
+int CommandDemo(const std::vector<std::string>& args) {
+    Options o;
+    std::string problem;
+    if (!Parse(args, {}, {}, o, problem))
+        return Usage(problem);
+    if (o.positional.size() != 1)
+        return Usage("demo needs exactly one FILE");
+    CVarnuDoc doc;
+    BuildDemoSession(doc);
+    return Save(doc, o.positional[0]) ? kOk : kFailed;
+}
+
+int CommandInfo(const std::vector<std::string>& args) {
+    Options o;
+    std::string problem;
+    if (!Parse(args, {}, {"--json"}, o, problem))
+        return Usage(problem);
+    if (o.positional.size() != 1)
+        return Usage("info needs exactly one FILE");
+    CVarnuDoc doc;
+    int32_t version = 0;
+    if (!Load(o.positional[0], doc, version))
+        return kFailed;
+    if (o.flags.empty())
+        CSessionText::Write(std::cout, doc, o.positional[0], version);
+    else
+        CSessionJson::Write(std::cout, doc, o.positional[0], version);
+    std::cout.flush();
+    if (!std::cout) {
+        Report("cannot write the description");
+        return kFailed;
+    }
+    return kOk;
+}
+
+int CommandConvert(const std::vector<std::string>& args) {
+    Options o;
+    std::string problem;
+    if (!Parse(args, {}, {}, o, problem))
+        return Usage(problem);
+    if (o.positional.size() != 2)
+        return Usage("convert needs IN and OUT");
+    CVarnuDoc doc;
+    int32_t version = 0;
+    if (!Load(o.positional[0], doc, version))
+        return kFailed;
+    return Save(doc, o.positional[1]) ? kOk : kFailed;
+}
+
+int CommandRender(const std::vector<std::string>& args) {
+    Options o;
+    std::string problem;
+    if (!Parse(args, {"-o", "--output", "--rate", "--bitrate", "--sample-type", "--seed"}, {}, o,
+               problem))
+        return Usage(problem);
+    if (o.positional.size() != 1)
+        return Usage("render needs exactly one SESSION");
+    const std::string* out = Find(o, "-o");
+    if (!out)
+        out = Find(o, "--output");
+    if (!out)
+        return Usage("render needs -o OUT.wav, OUT.mp3 or OUT.ogg");
+    std::string extension = out->size() > 4 ? out->substr(out->size() - 4) : "";
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".wav" && extension != ".mp3" && extension != ".ogg")
+        return Usage("the output file must end in .wav, .mp3 or .ogg");
+    RenderRequest request;
+    request.outputPath = *out;
+    if (const std::string* rate = Find(o, "--rate")) {
+        int hz = 0;
+        const int rates[] = {11025, 22050, 44100, 48000, 88200, 96000};
+        if (!ParseNumber(*rate, hz) ||
+            std::find(std::begin(rates), std::end(rates), hz) == std::end(rates))
+            return Usage("--rate must be 11025, 22050, 44100, 48000, 88200 or 96000");
+        request.sampleRate = static_cast<unsigned>(hz);
+    }
+    if (const std::string* bitrate = Find(o, "--bitrate")) {
+        int kbps = 0;
+        const int rates[] = {112, 128, 160, 192, 224, 256, 320};
+        if (!ParseNumber(*bitrate, kbps) ||
+            std::find(std::begin(rates), std::end(rates), kbps) == std::end(rates))
+            return Usage("--bitrate must be 112, 128, 160, 192, 224, 256 or 320");
+        request.bitrateKbps = kbps;
+    }
+    if (const std::string* type = Find(o, "--sample-type")) {
+        const char* types[] = {"16", "24", "32", "float"};
+        auto it = std::find(std::begin(types), std::end(types), *type);
+        if (it == std::end(types))
+            return Usage("--sample-type must be 16, 24, 32 or float");
+        request.sampleType = static_cast<int>(it - std::begin(types));
+    }
+    if (const std::string* seed = Find(o, "--seed")) {
+        uint32_t n = 0;
+        if (!ParseNumber(*seed, n))
+            return Usage("--seed must be a whole number from 0 to 4294967295");
+        request.seed = n;
+    }
+    CVarnuDoc doc;
+    int32_t version = 0;
+    if (!Load(o.positional[0], doc, version))
+        return kFailed;
+    g_subject.clear();
+    return RunRender(doc, request);
+}
+
+int CommandPlay(const std::vector<std::string>& args) {
+    Options o;
+    std::string problem;
+    if (!Parse(args, {"--from"}, {}, o, problem))
+        return Usage(problem);
+    if (o.positional.size() != 1)
+        return Usage("play needs exactly one SESSION");
+    if (const std::string* from = Find(o, "--from")) {
+        double fraction = -1.0;
+        if (!ParseNumber(*from, fraction) || !(fraction >= 0.0 && fraction <= 1.0))
+            return Usage("--from must be a fraction of the session from 0 to 1");
+    }
+    CVarnuDoc doc;
+    int32_t version = 0;
+    if (!Load(o.positional[0], doc, version))
+        return kFailed;
+    g_subject.clear();
+    Report("Playback is not yet available in this build.");
+    return kUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    StderrMessages messages;
+    SetMessageBox(&messages);
+    std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
+    std::string command = argc >= 2 ? argv[1] : "";
+    // Segments measure their media files as sessions load; library paths need the folders.
+    FileLengthQuery lengths;
+    bool needsFolders = command == "new" || command == "demo" || command == "info" ||
+                        command == "convert" || command == "render" || command == "play";
+    if (needsFolders) {
+        CAppFolders::Initialize();
+        SetInstallationFolder(CAppFolders::Installation());
+        SetMediaLengthQuery(&lengths);
+        if (command == "render" || command == "play" || command == "demo")
+            CLibraryInstaller::InstallForUser();
+    }
+    int result;
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kHelp, stdout);
+        result = kOk;
+    } else if (command == "--version") {
+        std::printf("varnu %s\n", VersionText().c_str());
+        result = kOk;
+    } else if (command == "new") {
+        result = CommandNew(args);
+    } else if (command == "demo") {
+        result = CommandDemo(args);
+    } else if (command == "info") {
+        result = CommandInfo(args);
+    } else if (command == "convert") {
+        result = CommandConvert(args);
+    } else if (command == "render") {
+        result = CommandRender(args);
+    } else if (command == "play") {
+        result = CommandPlay(args);
+    } else if (command.empty()) {
+        std::fputs(kHelp, stderr);
+        result = kUsage;
+    } else {
+        result = Usage("unknown command \"" + command + "\"");
+    }
+    SetMediaLengthQuery(nullptr);
+    SetMessageBox(nullptr);
+    return result;
+}

@@ -35,6 +35,9 @@ struct SegmentSnapshot {
     double trimStartSeconds = 0.0;
     double trimEndSeconds = 0.0;
     int32_t tuneToMusic = 0;
+    // A full copy of the settings: reading a record back normalises some of them (the music
+    // "Performers" range and mode), so the copy puts them back exactly.
+    std::unique_ptr<CSegment> copy;
 };
 
 int32_t* TuneToMusicOf(CSegment& segment) {
@@ -57,6 +60,9 @@ SegmentSnapshot TakeSnapshot(CSegment& segment) {
     s.trimEndSeconds = segment.m_trimEndSeconds;
     if (int32_t* tune = TuneToMusicOf(segment))
         s.tuneToMusic = *tune;
+    s.copy = CreateSegment(segment.m_kind);
+    if (s.copy)
+        s.copy->CopyFrom(segment);
     return s;
 }
 
@@ -70,6 +76,8 @@ void RestoreSnapshot(CSegment& segment, const SegmentSnapshot& s, int sessionSec
     } catch (const std::exception&) {
         // Our own record of the current version always reads back; nothing more can be done.
     }
+    if (s.copy)
+        segment.CopyFrom(*s.copy);
     segment.m_name = s.name;
     segment.m_note = s.note;
     segment.m_mediaSeconds = s.mediaSeconds;

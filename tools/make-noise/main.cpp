@@ -4,7 +4,7 @@
 // always gives the same sound.
 
 #include "NoiseLoopGenerator.h"
-#include "VorbisFileWriter.h"
+#include "common/VorbisFileWriter.h"
 
 #include <algorithm>
 #include <cmath>

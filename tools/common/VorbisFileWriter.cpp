@@ -1,4 +1,4 @@
-#include "VorbisFileWriter.h"
+#include "common/VorbisFileWriter.h"
 
 #include <vorbis/vorbisenc.h>
 

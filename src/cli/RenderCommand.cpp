@@ -1,0 +1,141 @@
+#include "cli/RenderCommand.h"
+
+#include "audio/AudioMixer.h"
+#include "audio/ExportFormat.h"
+#include "audio/ExportJob.h"
+#include "model/Random.h"
+#include "model/VarnuDoc.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void OnInterrupt(int) { g_interrupted = true; }
+
+int BitrateIndex(int kbps) {
+    int best = 0;
+    for (int i = 0; i < 7; ++i)
+        if (std::abs(BitrateOfIndex(i) - kbps) < std::abs(BitrateOfIndex(best) - kbps))
+            best = i;
+    return best;
+}
+
+// Keeps the first source failure the mixer reports (called on the mixer thread).
+class FailureNote {
+public:
+    void Store(const char* text) {
+        std::lock_guard lock(m_mutex);
+        if (m_text.empty())
+            m_text = text;
+    }
+    std::string Text() {
+        std::lock_guard lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_text;
+};
+
+} // namespace
+
+int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
+    if (request.seed)
+        RandomFixSeed(*request.seed);
+    av_log_set_level(AV_LOG_ERROR);
+
+    ExportSettings settings;
+    settings.path = request.outputPath;
+    settings.format = FormatOfFileName(request.outputPath);
+    if (settings.format < 0 || settings.format > 2) {
+        std::fprintf(stderr, "varnu: %s: the output file must end in .wav, .mp3 or .ogg\n",
+                     request.outputPath.c_str());
+        return 2;
+    }
+    settings.sampleRate = request.sampleRate.value_or(44100);
+    if (settings.format != 0 && settings.sampleRate > 48000) {
+        std::fprintf(stderr,
+                     "varnu: Cannot use sample rates higher than 48000 in compressed formats (MP3 "
+                     "and OGG).\n");
+        return 2;
+    }
+    settings.bitrateIndex = request.bitrateKbps ? BitrateIndex(*request.bitrateKbps) : 3;
+    settings.sampleType = request.sampleType.value_or(0);
+
+    FailureNote failure;
+    MixerStartInfo info;
+    info.tracks = &doc.m_tracks;
+    info.sampleRate = settings.sampleRate;
+    info.sessionSeconds = static_cast<uint32_t>(doc.m_sessionSeconds);
+    info.startFraction = 0.0;
+    info.brainwaves = &doc.m_brainwaves;
+    info.bilateral = &doc.m_bilateral;
+    info.volumeGraph = &doc.m_volumeGraph;
+    info.notify = [&failure](const char* text) { failure.Store(text); };
+
+    CAudioMixer mixer;
+    if (!mixer.StartExport(info)) {
+        std::fprintf(stderr, "varnu: Failed to start the export.\n");
+        return 1;
+    }
+    if (mixer.GetTotalFrames() == 0) {
+        mixer.StopExport();
+        std::fprintf(stderr, "varnu: the session has no segments: there is nothing to render\n");
+        return 1;
+    }
+
+    bool terminal = isatty(STDERR_FILENO);
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    int lastTenth = -1;
+    ExportJob job(mixer, settings);
+    job.SetProgressCallback([&](const ExportProgress& p) {
+        if (terminal) {
+            constexpr int kWidth = 40;
+            int filled = static_cast<int>(p.fraction * kWidth);
+            std::string bar(static_cast<size_t>(filled), '#');
+            bar.resize(kWidth, '.');
+            std::fprintf(stderr, "\r[%s] %8s  %-28s", bar.c_str(), p.percentText.c_str(),
+                         p.timeRemaining.c_str());
+            if (p.finished)
+                std::fputc('\n', stderr);
+        } else {
+            int tenth = static_cast<int>(p.fraction * 10);
+            if (tenth != lastTenth || p.finished) {
+                lastTenth = tenth;
+                std::fprintf(stderr, "progress %s\n", p.percentText.c_str());
+            }
+        }
+        return !g_interrupted.load();
+    });
+    ExportResult result = job.Run();
+    mixer.StopExport();
+    std::signal(SIGINT, previous);
+
+    if (result == ExportResult::Cancelled) {
+        std::fprintf(stderr, "\nvarnu: interrupted; nothing was written\n");
+        return 130;
+    }
+    if (result == ExportResult::Failed)
+        return 1;
+    std::string failed = failure.Text();
+    if (!failed.empty()) {
+        std::fprintf(stderr, "varnu: Audio Mixer: %s\n", failed.c_str());
+        std::fprintf(stderr, "varnu: %s was written, silent from that point on\n",
+                     request.outputPath.c_str());
+        return 3;
+    }
+    std::printf("%s\n", request.outputPath.c_str());
+    return 0;
+}

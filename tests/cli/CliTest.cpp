@@ -1,0 +1,447 @@
+// Runs the built varnu binary (posix_spawn, stdout and stderr captured to files) in a fresh
+// temporary folder per test. Old session files are made with the test-side COldLayoutWriter.
+
+#include "OldLayoutWriter.h"
+
+#include "model/VarnuDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Checks that `text` is one JSON value (RFC 8259 syntax, UTF-8, no raw control characters).
+class JsonCheck {
+public:
+    explicit JsonCheck(const std::string& text) : m_s(text) {}
+    bool Valid() {
+        Space();
+        if (!Value())
+            return false;
+        Space();
+        return m_i == m_s.size();
+    }
+
+private:
+    void Space() {
+        while (m_i < m_s.size() && std::strchr(" \t\r\n", m_s[m_i]))
+            ++m_i;
+    }
+    bool Literal(const char* word) {
+        size_t n = std::strlen(word);
+        if (m_s.compare(m_i, n, word) != 0)
+            return false;
+        m_i += n;
+        return true;
+    }
+    bool String() {
+        if (m_s[m_i++] != '"')
+            return false;
+        while (m_i < m_s.size()) {
+            auto c = static_cast<unsigned char>(m_s[m_i++]);
+            if (c == '"')
+                return true;
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                if (m_i >= m_s.size())
+                    return false;
+                char e = m_s[m_i++];
+                if (e == 'u') {
+                    for (int k = 0; k < 4; ++k)
+                        if (m_i >= m_s.size() ||
+                            !std::isxdigit(static_cast<unsigned char>(m_s[m_i++])))
+                            return false;
+                } else if (!std::strchr("\"\\/bfnrt", e)) {
+                    return false;
+                }
+            } else if (c >= 0x80) {
+                int extra = (c & 0xE0) == 0xC0   ? 1
+                            : (c & 0xF0) == 0xE0 ? 2
+                            : (c & 0xF8) == 0xF0 ? 3
+                                                 : -1;
+                if (extra < 0)
+                    return false;
+                if (c == 0xED && m_i < m_s.size() && static_cast<unsigned char>(m_s[m_i]) >= 0xA0)
+                    return false; // a surrogate written as UTF-8
+                for (int k = 0; k < extra; ++k)
+                    if (m_i >= m_s.size() ||
+                        (static_cast<unsigned char>(m_s[m_i++]) & 0xC0) != 0x80)
+                        return false;
+            }
+        }
+        return false;
+    }
+    bool Number() {
+        if (m_s[m_i] == '-')
+            ++m_i;
+        auto digits = [&] {
+            size_t from = m_i;
+            while (m_i < m_s.size() && std::isdigit(static_cast<unsigned char>(m_s[m_i])))
+                ++m_i;
+            return m_i - from;
+        };
+        size_t first = m_i;
+        size_t n = digits();
+        if (n == 0 || (n > 1 && m_s[first] == '0'))
+            return false;
+        if (m_i < m_s.size() && m_s[m_i] == '.' && (++m_i, digits() == 0))
+            return false;
+        if (m_i < m_s.size() && (m_s[m_i] == 'e' || m_s[m_i] == 'E')) {
+            ++m_i;
+            if (m_i < m_s.size() && (m_s[m_i] == '+' || m_s[m_i] == '-'))
+                ++m_i;
+            if (digits() == 0)
+                return false;
+        }
+        return true;
+    }
+    bool Value() {
+        if (m_i >= m_s.size())
+            return false;
+        char c = m_s[m_i];
+        if (c == '"')
+            return String();
+        if (c == '{' || c == '[') {
+            char close = c == '{' ? '}' : ']';
+            ++m_i;
+            Space();
+            if (m_i < m_s.size() && m_s[m_i] == close)
+                return ++m_i, true;
+            while (true) {
+                Space();
+                if (c == '{') {
+                    if (m_i >= m_s.size() || !String())
+                        return false;
+                    Space();
+                    if (m_i >= m_s.size() || m_s[m_i++] != ':')
+                        return false;
+                    Space();
+                }
+                if (!Value())
+                    return false;
+                Space();
+                if (m_i >= m_s.size())
+                    return false;
+                char next = m_s[m_i++];
+                if (next == close)
+                    return true;
+                if (next != ',')
+                    return false;
+            }
+        }
+        if (c == '-' || std::isdigit(static_cast<unsigned char>(c)))
+            return Number();
+        return Literal("true") || Literal("false") || Literal("null");
+    }
+
+    const std::string& m_s;
+    size_t m_i = 0;
+};
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/varnu-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(m_dir, fs::perms::owner_all, ec);
+        fs::remove_all(m_dir, ec);
+    }
+
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    // Runs varnu with the arguments, in the temporary folder.
+    Outcome Varnu(std::vector<std::string> args) {
+        args.insert(args.begin(), VARNU_CLI_PATH);
+        return Spawn(std::move(args));
+    }
+
+    // Runs a program (found on the PATH) with the arguments, in the temporary folder.
+    Outcome Spawn(std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, m_dir.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, Path(".out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, Path(".err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        Outcome run;
+        pid_t pid;
+        int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
+        if (rc != 0)
+            return run;
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        run.out = ReadText(Path(".out"));
+        run.err = ReadText(Path(".err"));
+        fs::remove(Path(".out"));
+        fs::remove(Path(".err"));
+        return run;
+    }
+
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(Cli, NewInfoConvert) {
+    Outcome made = Varnu({"new", "plain"}); // the save rule appends ".vsx"
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err, "");
+    ASSERT_TRUE(fs::exists(Path("plain.vsx")));
+    CVarnuDoc fresh;
+    fresh.NewSession();
+    EXPECT_EQ(ReadBytes(Path("plain.vsx")), fresh.StoreToBytes());
+
+    Outcome json = Varnu({"info", "plain.vsx", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(JsonCheck(json.out).Valid()) << json.out;
+    EXPECT_NE(json.out.find("\"sessionSeconds\": 1200"), std::string::npos);
+    EXPECT_NE(json.out.find("\"kindName\": \"External Audio\""), std::string::npos);
+
+    Outcome text = Varnu({"info", "plain.vsx"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Length: 1200 s (00:20:00)"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Tracks: 7"), std::string::npos);
+
+    ASSERT_EQ(Varnu({"convert", "plain.vsx", "again.vsx"}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("again.vsx")), ReadBytes(Path("plain.vsx")));
+
+    // "new" saves over an existing file.
+    WriteBytes(Path("old.vsx"), COldLayoutWriter(7012).Session(MakeRichFixture()));
+    ASSERT_EQ(Varnu({"new", "old.vsx"}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("old.vsx")), fresh.StoreToBytes());
+}
+
+TEST_F(Cli, OldVersionsConvertAndDescribe) {
+    const FixtureSession rich = MakeRichFixture();
+    for (int32_t version : {5000, 6027, 7002, 7012}) {
+        SCOPED_TRACE(version);
+        std::vector<uint8_t> old = COldLayoutWriter(version).Session(rich);
+        WriteBytes(Path("old.vsx"), old);
+        Outcome converted = Varnu({"convert", "old.vsx", "new.vsx"});
+        ASSERT_EQ(converted.status, 0) << converted.err;
+        CVarnuDoc doc;
+        ASSERT_EQ(doc.LoadFromBytes(old), CVarnuDoc::LoadResult::Ok);
+        EXPECT_EQ(ReadBytes(Path("new.vsx")), doc.StoreToBytes());
+
+        Outcome json = Varnu({"info", "--json", "old.vsx"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        EXPECT_TRUE(JsonCheck(json.out).Valid());
+        EXPECT_NE(json.out.find("\"fileVersion\": " + std::to_string(version)), std::string::npos);
+        EXPECT_NE(json.out.find("\"notes\": \"Session notes – café “quoted” €5\""),
+                  std::string::npos);
+        Outcome text = Varnu({"info", "old.vsx"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find("(version " + std::to_string(version) + ")"), std::string::npos);
+        // Only files before 6000 store the tuning choices; they hold no music record.
+        EXPECT_NE(text.out.find(version < 6000 ? "Tune carrier frequency to music"
+                                               : "Do not tune carrier frequency to music"),
+                  std::string::npos);
+        EXPECT_NE(text.out.find(version < 6000 ? "Music: 0 performers" : "Music: 3 performers"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(Cli, TextFromTheFileCannotDriveTheTerminal) {
+    CVarnuDoc doc;
+    doc.NewSession();
+    // A terminal escape, a bell, quotes and a lone UTF-16 surrogate as read from a file.
+    doc.m_notes = "red\x1b[31m bell\x07 \"q\" \\ \xED\xA0\x80 end";
+    doc.m_tracks.Get(0)->m_name = "tab\there";
+    WriteBytes(Path("odd.vsx"), doc.StoreToBytes());
+
+    Outcome json = Varnu({"info", "odd.vsx", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(JsonCheck(json.out).Valid()) << json.out;
+    EXPECT_NE(json.out.find(R"("red\u001b[31m bell\u0007 \"q\" \\ \ud800 end")"), std::string::npos)
+        << json.out;
+
+    Outcome text = Varnu({"info", "odd.vsx"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.out.find('\x07'), std::string::npos);
+    EXPECT_NE(text.out.find(R"(Notes: "red\u001B[31m bell\u0007 \"q\" \\ \uD800 end")"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find(R"("tab\there")"), std::string::npos);
+}
+
+TEST_F(Cli, ErrorsExitNonZeroWithTheReason) {
+    CVarnuDoc doc;
+    doc.NewSession();
+    std::vector<uint8_t> good = doc.StoreToBytes();
+    auto withHeader = [&](int32_t magic, int32_t version) {
+        std::vector<uint8_t> b = good;
+        std::memcpy(b.data(), &magic, 4);
+        std::memcpy(b.data() + 4, &version, 4);
+        return b;
+    };
+    WriteBytes(Path("magic.vsx"), withHeader(0x12345678, 7012));
+    WriteBytes(Path("newer.vsx"), withHeader(0x0440C766, 7013));
+    WriteBytes(Path("older.vsx"), withHeader(0x0440C766, 6020));
+    WriteBytes(Path("cut.vsx"), std::vector<uint8_t>(good.begin(), good.begin() + 40));
+    WriteBytes(Path("good.vsx"), good);
+    fs::create_directory(Path("folder.vsx"));
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"info", "missing.vsx"}, 1, "missing.vsx: cannot read the session file: No such file"},
+        {{"info", "folder.vsx"}, 1, "Is a directory"},
+        {{"info", "magic.vsx"}, 1, "magic.vsx: Invalid Varnu file."},
+        {{"info", "newer.vsx"}, 1, "Varnu software is older than the Varnu session file."},
+        {{"info", "older.vsx"},
+         1,
+         "The version of the session file is too old. You can still use this session file with "
+         "the old Varnu software."},
+        {{"info", "cut.vsx", "--json"}, 1, "cut.vsx: The session file is damaged or incomplete"},
+        {{"convert", "magic.vsx", "out.vsx"}, 1, "Invalid Varnu file."},
+        {{"convert", "good.vsx", "no/such/folder/out.vsx"},
+         1,
+         "no/such/folder/out.vsx: Failed to save the session file. No such file or directory"},
+        {{"new", "no/such/folder/x"}, 1, "Failed to save the session file."},
+        {{"render", "good.vsx", "-o", "out.wav", "--rate", "48000", "--bitrate", "192",
+          "--sample-type", "float", "--seed", "7"},
+         1,
+         "the session has no segments: there is nothing to render"},
+        {{"render", "good.vsx", "-o", "out.mp3", "--rate", "96000"},
+         2,
+         "Cannot use sample rates higher than 48000 in compressed formats (MP3 and OGG)."},
+        {{"render", "missing.vsx", "-o", "out.mp3"}, 1, "missing.vsx: cannot read"},
+        {{"render", "newer.vsx", "-o", "out.ogg"}, 1, "Varnu software is older"},
+        {{"render", "good.vsx", "-o", "out.flac"}, 2, "must end in .wav, .mp3 or .ogg"},
+        {{"render", "good.vsx", "-o", "out.wav", "--rate", "44000"}, 2, "--rate must be"},
+        {{"render", "good.vsx", "-o", "out.wav", "--sample-type", "8"}, 2, "--sample-type"},
+        {{"render", "good.vsx", "-o", "out.wav", "--seed", "-1"}, 2, "--seed"},
+        {{"render", "good.vsx"}, 2, "render needs -o"},
+        {{"info", "good.vsx", "--yaml"}, 2, "unknown option --yaml"},
+        {{"info"}, 2, "info needs exactly one FILE"},
+        {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
+        {{}, 2, "usage: varnu"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        Outcome run = Varnu(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(Path("out.vsx")));
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+
+    // A refused input leaves an existing output as it was.
+    WriteBytes(Path("keep.vsx"), good);
+    EXPECT_EQ(Varnu({"convert", "cut.vsx", "keep.vsx"}).status, 1);
+    EXPECT_EQ(ReadBytes(Path("keep.vsx")), good);
+}
+
+TEST_F(Cli, HelpAndVersion) {
+    Outcome version = Varnu({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "varnu 7.12\n");
+    Outcome help = Varnu({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* command :
+         {"new FILE", "info FILE [--json]", "convert IN OUT", "render SESSION"})
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+
+// Renders a ten-second tone + noise session to every format and reads the files back with
+// ffprobe (from the ffmpeg package); the noise loops come from the build's data folder.
+TEST_F(Cli, RenderWritesEveryFormat) {
+    CVarnuDoc doc;
+    doc.NewSession();
+    doc.m_sessionSeconds = 10;
+    for (int kind : {3, 4}) {
+        auto s = CreateSegment(kind);
+        s->m_start = 0.0;
+        s->m_end = 1.0;
+        doc.m_tracks.Get(kind)->m_segments.AddSegment(std::move(s));
+    }
+    WriteBytes(Path("tone.vsx"), doc.StoreToBytes());
+    struct Case {
+        std::vector<std::string> options;
+        const char* file;
+        const char* codec;
+        const char* rate;
+    } cases[] = {
+        {{}, "a.wav", "pcm_s16le", "44100"},
+        {{"--sample-type", "24", "--rate", "96000"}, "b.wav", "pcm_s24le", "96000"},
+        {{"--sample-type", "float", "--rate", "22050"}, "c.wav", "pcm_f32le", "22050"},
+        {{"--bitrate", "192", "--rate", "48000"}, "d.mp3", "mp3", "48000"},
+        {{"--bitrate", "128"}, "e.ogg", "vorbis", "44100"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"render", "tone.vsx", "-o", c.file, "--seed", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Outcome r = Varnu(args);
+        ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
+        Outcome probe = Spawn({"ffprobe", "-v", "error", "-show_entries",
+                               "stream=codec_name,sample_rate,channels:format=duration", "-of",
+                               "default=noprint_wrappers=1", c.file});
+        ASSERT_EQ(probe.status, 0) << probe.err;
+        EXPECT_NE(probe.out.find(std::string("codec_name=") + c.codec), std::string::npos)
+            << probe.out;
+        EXPECT_NE(probe.out.find(std::string("sample_rate=") + c.rate), std::string::npos)
+            << probe.out;
+        EXPECT_NE(probe.out.find("channels=2"), std::string::npos) << probe.out;
+        size_t at = probe.out.find("duration=");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NEAR(std::stod(probe.out.substr(at + 9)), 10.0, 0.06) << c.file;
+    }
+    // The same seed renders the same file.
+    ASSERT_EQ(Varnu({"render", "tone.vsx", "-o", "again.wav", "--seed", "1"}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("a.wav")), ReadBytes(Path("again.wav")));
+}
