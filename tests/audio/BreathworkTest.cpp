@@ -14,6 +14,8 @@
 #include "model/SegmentBreathwork.h"
 #include "model/VarnuDoc.h"
 
+#include "../support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -28,34 +30,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// Counts the C++ allocations made while g_countNew is set.
-namespace {
-std::atomic<bool> g_countNew{false};
-std::atomic<long> g_newCount{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_countNew)
-        ++g_newCount;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined free() with the builtin operator new and warns; the pair is ours.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -169,16 +143,16 @@ protected:
         EXPECT_TRUE(sound.Start()) << sound.ErrorText();
         std::vector<float> out(frames);
         // Phase changes and heartbeats rewind files; none of it may allocate.
-        g_newCount = 0;
-        g_countNew = true;
+        allocation_counter::Count() = 0;
+        allocation_counter::Armed() = true;
         for (uint32_t d = 0; d < frames; ++d) {
             float l, r;
             EXPECT_TRUE(sound.GenerateFrame(l, r));
             out[d] = l;
             sound.AdvanceFrame();
         }
-        g_countNew = false;
-        EXPECT_EQ(g_newCount.load(), 0);
+        allocation_counter::Armed() = false;
+        EXPECT_EQ(allocation_counter::Count().load(), 0);
         sound.Terminate();
         return out;
     }

@@ -7,6 +7,8 @@
 #include "audio/dsp/Chorus.h"
 #include "audio/dsp/StereoEcho.h"
 
+#include "../support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,63 +19,6 @@
 #include <new>
 #include <numbers>
 #include <vector>
-
-namespace {
-
-std::atomic<bool> g_countAllocations{false};
-std::atomic<int> g_allocations{0};
-
-void* CountedAlloc(std::size_t size, std::size_t alignment) {
-    if (g_countAllocations.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0)
-        size = 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size, 0);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t al) {
-    return CountedAlloc(size, static_cast<std::size_t>(al));
-}
-void* operator new[](std::size_t size, std::align_val_t al) {
-    return CountedAlloc(size, static_cast<std::size_t>(al));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -415,8 +360,8 @@ TEST(EffectsChainLifecycle, ProcessDoesNotAllocate) {
     for (float& v : b)
         v = noise.Next();
 
-    g_allocations = 0;
-    g_countAllocations = true;
+    allocation_counter::Count() = 0;
+    allocation_counter::Armed() = true;
     bool ok = chain.Create(48000) && chain.AddNoiseFilter();
     for (int block = 0; block < 50; ++block) {
         const double x = (block % 10) / 10.0; // amounts change every block
@@ -430,9 +375,9 @@ TEST(EffectsChainLifecycle, ProcessDoesNotAllocate) {
         ok = ok && chain.Process(b.data(), 1000 + 61 * (block % 4)) > 0;
     }
     ok = ok && chain.Release();
-    g_countAllocations = false;
+    allocation_counter::Armed() = false;
     EXPECT_TRUE(ok);
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(allocation_counter::Count().load(), 0);
 }
 
 TEST(EffectsChainProcess, OutputStaysFiniteAndBoundedWithEverythingOn) {

@@ -6,6 +6,8 @@
 #include "audio/FileLengthQuery.h"
 #include "model/MediaLength.h"
 
+#include "../support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,35 +25,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// Counts the C++ allocations made while g_countNew is set, to show that reading never allocates
-// (the decoding libraries' own buffers are C allocations inside the block refills).
-namespace {
-std::atomic<bool> g_countNew{false};
-std::atomic<long> g_newCount{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_countNew)
-        ++g_newCount;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined free() with the builtin operator new and warns; the pair is ours.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -464,17 +437,17 @@ TEST_F(SoundFileReaderTest, ReadingDoesNotAllocate) {
         SoundFileReader reader;
         ASSERT_TRUE(reader.Open(Path(file), 48000, true, true));
         std::vector<std::uint8_t> block(SoundFileReader::kBlockBytes);
-        g_newCount = 0;
-        g_countNew = true;
+        allocation_counter::Count() = 0;
+        allocation_counter::Armed() = true;
         float l = 0.0f, r = 0.0f;
         std::int16_t l16 = 0, r16 = 0;
         bool ok = true;
         for (int i = 0; i < 3 * 48000; ++i) // three loop points, many refills
             ok = reader.ReadFrame(l, r) && reader.ReadFrame16(l16, r16) && ok;
         ok = reader.ReadBlock(block.data()) > 0 && ok;
-        g_countNew = false;
+        allocation_counter::Armed() = false;
         EXPECT_TRUE(ok);
-        EXPECT_EQ(g_newCount.load(), 0);
+        EXPECT_EQ(allocation_counter::Count().load(), 0);
     }
 }
 

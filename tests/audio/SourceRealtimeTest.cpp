@@ -12,38 +12,13 @@
 #include "model/SegmentNatureBG.h"
 #include "model/SegmentSuggestions.h"
 
+#include "../support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace {
-std::atomic<bool> g_countNew{false};
-std::atomic<long> g_newCount{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_countNew)
-        ++g_newCount;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined free() with the builtin operator new and warns; the pair is ours.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace sourcetest;
 
@@ -95,16 +70,16 @@ TEST(SourceRealtime, NoAllocationBetweenFileBoundaries) {
         c.sound->Prepare(rate, 100, c.segment, &chain, 0, 100 * rate, 0, 100 * rate, 0, nullptr,
                          nullptr, nullptr);
         ASSERT_TRUE(c.sound->Start());
-        g_newCount = 0;
+        allocation_counter::Count() = 0;
         for (uint32_t i = 0; i < c.to; ++i) {
-            g_countNew = i >= c.from && i != c.opens;
+            allocation_counter::Armed() = i >= c.from && i != c.opens;
             float l, r;
             ASSERT_TRUE(c.sound->GenerateFrame(l, r));
             c.sound->PostProcess(l, r);
             c.sound->AdvanceFrame();
         }
-        g_countNew = false;
-        EXPECT_EQ(g_newCount.load(), 0);
+        allocation_counter::Armed() = false;
+        EXPECT_EQ(allocation_counter::Count().load(), 0);
         c.sound->Terminate();
     }
 }

@@ -8,42 +8,14 @@
 #include "MusicFixtures.h"
 #include "MusicLayout.h"
 
+#include "../support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <random>
-
-namespace {
-std::atomic<bool> g_tracking{false};
-std::atomic<size_t> g_largest{0};
-} // namespace
-
-void* operator new(size_t size) {
-    if (g_tracking.load(std::memory_order_relaxed)) {
-        size_t seen = g_largest.load(std::memory_order_relaxed);
-        while (size > seen && !g_largest.compare_exchange_weak(seen, size))
-            ;
-    }
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined free() with the builtin operator new and warns; the pair is ours.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace music_test;
 
@@ -57,8 +29,8 @@ enum class Outcome { Loaded, ArchiveError };
 /// exception or on an allocation far beyond what the input could back.
 template <typename Record = CMusic> Outcome GuardedLoad(const Bytes& bytes, int version = 7012) {
     Record record;
-    g_largest = 0;
-    g_tracking = true;
+    allocation_counter::Largest() = 0;
+    allocation_counter::Armed() = true;
     Outcome outcome = Outcome::Loaded;
     try {
         Load(record, bytes, version);
@@ -67,10 +39,11 @@ template <typename Record = CMusic> Outcome GuardedLoad(const Bytes& bytes, int 
     } catch (const std::exception& e) {
         ADD_FAILURE() << "unexpected exception: " << e.what();
     }
-    g_tracking = false;
+    allocation_counter::Armed() = false;
     // Every element costs at least a few encoded bytes; allow a generous in-memory factor.
     const size_t bound = 8 * sizeof(CMusicPerformer) * (bytes.size() / 100 + 1) + 4096;
-    EXPECT_LE(g_largest.load(), bound) << "input of " << bytes.size() << " bytes";
+    EXPECT_LE(allocation_counter::Largest().load(), bound)
+        << "input of " << bytes.size() << " bytes";
     return outcome;
 }
 
