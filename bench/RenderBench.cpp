@@ -4,7 +4,11 @@
 #include "audio/AudioMixer.h"
 #include "audio/ExportJob.h"
 #include "model/LibraryPaths.h"
+#include "model/SegmentBreathwork.h"
+#include "model/SegmentMusicExt.h"
+#include "model/SegmentNatureBG.h"
 #include "model/SegmentNoise.h"
+#include "model/SegmentSuggestions.h"
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
 
@@ -41,6 +45,31 @@ void ToneNoiseSession(CVarnuDoc& doc) {
     doc.m_tracks.Get(4)->m_segments.AddSegment(std::move(s));
 }
 
+// One segment each of voice, nature, breathwork and external audio, from the generated library.
+void FourKindsSession(CVarnuDoc& doc) {
+    doc.NewSession();
+    std::string library = std::string(VARNU_BINARY_DIR) + "/data/Sound Library/";
+    SetSoundLibraryFolder(library);
+    auto add = [&](int kind) {
+        auto s = CreateSegment(kind);
+        s->m_start = 0;
+        s->m_end = 1;
+        CSegment* raw = s.get();
+        doc.m_tracks.Get(kind)->m_segments.AddSegment(std::move(s));
+        return raw;
+    };
+    auto* voice = static_cast<CSegmentSuggestions*>(add(0));
+    voice->m_files = {{"Suggestions/Varnu Voice/01 Let your body settle and become still.ogg", true},
+                      {"Suggestions/Varnu Voice/02 Let your shoulders soften.ogg", true}};
+    voice->m_order = 1;
+    auto* nature = static_cast<CSegmentNatureBG*>(add(2));
+    nature->m_files = {{"Nature/Rain.ogg", true}, {"Nature/Stream.ogg", true}};
+    add(5);
+    auto* ext = static_cast<CSegmentMusicExt*>(add(6));
+    ext->m_path = library + "Nature/Birds.ogg";
+    ext->m_loopMode = 2;
+}
+
 void RenderToWav(benchmark::State& state, void (*build)(CVarnuDoc&)) {
     SetInstallationFolder(std::string(VARNU_BINARY_DIR) + "/data");
     CVarnuDoc doc;
@@ -74,9 +103,11 @@ void RenderToWav(benchmark::State& state, void (*build)(CVarnuDoc&)) {
 
 void BM_RenderTone(benchmark::State& state) { RenderToWav(state, ToneSession); }
 void BM_RenderToneNoise(benchmark::State& state) { RenderToWav(state, ToneNoiseSession); }
+void BM_RenderFourKinds(benchmark::State& state) { RenderToWav(state, FourKindsSession); }
 
 } // namespace
 
 BENCHMARK(BM_RenderTone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RenderToneNoise)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RenderFourKinds)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_MAIN();

@@ -213,6 +213,7 @@ bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
         if (m_bilateral)
             m_bilateral->Advance();
     }
+    track.sound->FlushEffects();
     track.effects->Process(buffer, m_outFrames);
     return true;
 }

@@ -27,6 +27,7 @@ void CSound::Prepare(uint32_t sampleRate, uint32_t sessionSeconds, CSegment* seg
     m_sessionBilateral = sessionBilateral;
     m_volumeGraph = volumeGraph;
     m_errorText = "";
+    m_effectsPending = false;
 }
 
 bool CSound::Start() noexcept {
@@ -100,15 +101,33 @@ void CSound::PostProcess(float& left, float& right) noexcept {
     UpdateEffects();
 }
 
+namespace {
+using AmountSetter = void (EffectsChain::*)(double) noexcept;
+constexpr AmountSetter kEffectSetters[CEffectsLocal::kCount] = {
+    &EffectsChain::SetEnhance, &EffectsChain::SetReverb,    &EffectsChain::SetEcho,
+    &EffectsChain::SetChorus,  &EffectsChain::SetLowFilter, &EffectsChain::SetHighFilter};
+} // namespace
+
 void CSound::UpdateEffects() noexcept {
     if (!m_effects)
         return;
     double t = SegmentFraction();
     CSmartProperty* fx = m_segment->m_effects.m_effects;
-    m_effects->SetEnhance(fx[CEffectsLocal::Enhance].ValueAt(t) / 100.0);
-    m_effects->SetReverb(fx[CEffectsLocal::Reverb].ValueAt(t) / 100.0);
-    m_effects->SetEcho(fx[CEffectsLocal::Echo].ValueAt(t) / 100.0);
-    m_effects->SetChorus(fx[CEffectsLocal::Chorus].ValueAt(t) / 100.0);
-    m_effects->SetLowFilter(fx[CEffectsLocal::LowFilter].ValueAt(t) / 100.0);
-    m_effects->SetHighFilter(fx[CEffectsLocal::HighFilter].ValueAt(t) / 100.0);
+    // An auto-graph advances with every evaluation, so it is evaluated every frame; the other
+    // modes give the same amount whenever they are asked, so the last frame's is enough.
+    for (int i = 0; i < CEffectsLocal::kCount; ++i)
+        if (fx[i].GetMode() == PropertyMode::AutoGraph)
+            (m_effects->*kEffectSetters[i])(fx[i].ValueAt(t) / 100.0);
+    m_pendingEffectsFraction = t;
+    m_effectsPending = true;
+}
+
+void CSound::FlushEffects() noexcept {
+    if (!m_effectsPending || !m_effects || !m_segment)
+        return;
+    m_effectsPending = false;
+    CSmartProperty* fx = m_segment->m_effects.m_effects;
+    for (int i = 0; i < CEffectsLocal::kCount; ++i)
+        if (fx[i].GetMode() != PropertyMode::AutoGraph)
+            (m_effects->*kEffectSetters[i])(fx[i].ValueAt(m_pendingEffectsFraction) / 100.0);
 }

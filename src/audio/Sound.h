@@ -29,8 +29,13 @@ public:
     virtual bool Terminate() noexcept;
     /// Writes the raw, unscaled frame.
     virtual bool GenerateFrame(float& left, float& right) noexcept = 0;
-    /// Sets the effect amounts from the segment's effect properties.
+    /// Sets the effect amounts from the segment's effect properties (per frame). The chain
+    /// only reads them at its next block, so amounts that do not drift by themselves are
+    /// evaluated once, for the last frame, by FlushEffects.
     virtual void UpdateEffects() noexcept;
+    /// Hands the pending effect amounts to the chain; the mixer calls it before each block of
+    /// the chain.
+    void FlushEffects() noexcept;
     virtual double SourceGain() const noexcept { return 1.0; }
 
     /// Gain, fade, balance, entrainment and bilateral processing of one frame, then the
@@ -78,6 +83,8 @@ protected:
     CBilateralGlobal* m_sessionBilateral = nullptr;
     const CGraph* m_volumeGraph = nullptr;
     bool m_effectsActive = false;
+    bool m_effectsPending = false;
+    double m_pendingEffectsFraction = 0.0;
     const char* m_errorText = "";
 };
 

@@ -25,7 +25,7 @@ void CSmartProperty::SetValue(double v) {
     m_graph.SetFlat((v - m_minimum) / (m_maximum - m_minimum) + 0.0001);
 }
 
-double CSmartProperty::ValueAt(double x) noexcept {
+double CSmartProperty::ValueAtSlow(double x) noexcept {
     double result;
     switch (static_cast<PropertyMode>(m_mode)) {
     case PropertyMode::Value:

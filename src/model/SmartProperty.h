@@ -27,7 +27,17 @@ public:
     /// Fixed value `v`; switches to Value mode and flattens the graph just above v's level.
     void SetValue(double v);
     /// The value at normalised position x, clamped to the bounds. Advances an auto-graph.
-    double ValueAt(double x) noexcept;
+    double ValueAt(double x) noexcept {
+        if (m_mode == static_cast<int32_t>(PropertyMode::Value)) {
+            double v = m_value;
+            if (v < m_minimum)
+                v = m_minimum;
+            if (v > m_maximum)
+                v = m_maximum;
+            return v;
+        }
+        return ValueAtSlow(x);
+    }
     void SetRange(double minimum, double maximum);
     /// Copies mode, bounds, value, graph and auto-graph; not name, unit or precise.
     void CopyFrom(const CSmartProperty& other);
@@ -47,4 +57,7 @@ public:
     bool m_precise = false;
     double m_minimum = 0.0;
     double m_maximum = 1.0;
+
+private:
+    double ValueAtSlow(double x) noexcept;
 };
