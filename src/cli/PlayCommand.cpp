@@ -3,13 +3,9 @@
 #include "audio/AudioDevice.h"
 #include "audio/AudioMixer.h"
 #include "audio/AudioOptions.h"
-#include "audio/FileLengthQuery.h"
 #include "audio/PlaybackStream.h"
-#include "model/LibraryPaths.h"
-#include "model/MediaLength.h"
 #include "model/MessageBox.h"
 #include "model/VarnuDoc.h"
-#include "services/AppFolders.h"
 #include "services/SettingsOptionsStore.h"
 
 #include <atomic>
@@ -285,11 +281,6 @@ int RunPlayCommand(const std::vector<std::string>& args) {
     if (!ParseArguments(args, a, problem))
         return Usage(problem);
 
-    SetInstallationFolder(CAppFolders::Installation());
-    CAppFolders::Initialize();
-    FileLengthQuery lengths;
-    SetMediaLengthQuery(&lengths);
-
     SettingsOptionsStore store;
     AudioOptions options;
     LoadOptions(options, store);
@@ -304,6 +295,5 @@ int RunPlayCommand(const std::vector<std::string>& args) {
         if (doc.OpenSession(a.session) && device.InitAudioSystem(options))
             result = Play(a, doc, device);
     }
-    SetMediaLengthQuery(nullptr);
     return result;
 }

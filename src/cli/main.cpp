@@ -3,6 +3,8 @@
 // "varnu: FILE: what happened"; the exit status is 0 on success, 1 when a file cannot be read or
 // written, 2 for a usage error or a command this build cannot carry out yet.
 
+#include "cli/DevicesCommand.h"
+#include "cli/PlayCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SessionJson.h"
 #include "cli/SessionText.h"
@@ -44,8 +46,9 @@ const char* const kHelp =
     "  render SESSION -o OUT.(wav|mp3|ogg) [--rate HZ] [--bitrate KBPS]\n"
     "         [--sample-type 16|24|32|float] [--seed N]\n"
     "                           render a session to a sound file\n"
-    "  play SESSION [--from FRACTION]\n"
-    "                           play a session from a position (0..1)\n"
+    "  play SESSION [--from FRACTION] [--device N]\n"
+    "                           play a session through the sound card from a position (0..1)\n"
+    "  devices                  list the output and recording devices\n"
     "  --help                   show this text\n"
     "  --version                show the program version\n"
     "\n"
@@ -296,27 +299,6 @@ int CommandRender(const std::vector<std::string>& args) {
     return RunRender(doc, request);
 }
 
-int CommandPlay(const std::vector<std::string>& args) {
-    Options o;
-    std::string problem;
-    if (!Parse(args, {"--from"}, {}, o, problem))
-        return Usage(problem);
-    if (o.positional.size() != 1)
-        return Usage("play needs exactly one SESSION");
-    if (const std::string* from = Find(o, "--from")) {
-        double fraction = -1.0;
-        if (!ParseNumber(*from, fraction) || !(fraction >= 0.0 && fraction <= 1.0))
-            return Usage("--from must be a fraction of the session from 0 to 1");
-    }
-    CVarnuDoc doc;
-    int32_t version = 0;
-    if (!Load(o.positional[0], doc, version))
-        return kFailed;
-    g_subject.clear();
-    Report("Playback is not yet available in this build.");
-    return kUsage;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -353,7 +335,9 @@ int main(int argc, char** argv) {
     } else if (command == "render") {
         result = CommandRender(args);
     } else if (command == "play") {
-        result = CommandPlay(args);
+        result = RunPlayCommand(args);
+    } else if (command == "devices") {
+        result = RunDevicesCommand(args);
     } else if (command.empty()) {
         std::fputs(kHelp, stderr);
         result = kUsage;

@@ -3,6 +3,7 @@
 // render of the same session sample for sample). Every playback runs under a watchdog, so a
 // hang fails the test instead of stalling the run.
 #include "../model/TestSupport.h"
+#include "../support/AllocationCounter.h"
 #include "ToneSession.h"
 
 #include "audio/AudioDevice.h"
@@ -24,28 +25,6 @@
 #include <future>
 #include <numbers>
 #include <thread>
-
-// Allocations made on a thread that has set t_countAllocations (the device thread, from inside
-// a test source) are counted.
-thread_local bool t_countAllocations = false;
-std::atomic<int> g_deviceThreadAllocations{0};
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (t_countAllocations)
-        ++g_deviceThreadAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -285,13 +264,12 @@ TEST_F(DeviceTest, RepeatedStartAndStopNeverHangs) {
 }
 
 TEST_F(DeviceTest, TheDeviceThreadNeverAllocates) {
-    // A source that marks the device thread and delivers a tone in uneven pieces, so that the
-    // stream asks several times per block and pads the last piece.
+    // A source that delivers a tone in uneven pieces, so that the stream asks several times per
+    // block and pads the last piece.
     class Tone : public IStreamSource {
     public:
         std::uint32_t FillStream(std::uint8_t* buffer, std::uint32_t bytes,
                                  bool& ended) noexcept override {
-            t_countAllocations = true;
             auto* out = reinterpret_cast<float*>(buffer);
             const std::uint32_t frames = std::min<std::uint32_t>(bytes / 8, 700);
             for (std::uint32_t f = 0; f < frames; ++f, ++m_n)
@@ -309,17 +287,22 @@ TEST_F(DeviceTest, TheDeviceThreadNeverAllocates) {
     ASSERT_TRUE(device.Init(-1, 44100));
     OutputStream stream(device);
     ASSERT_TRUE(stream.Open(44100, SampleFormat::Float32, tone));
-    stream.Play();
     float latest[OutputMeters::kSpectrumPoints];
     std::uint32_t loudest = 0;
+    // Counted while it plays: the device thread, and this thread reading the meters.
+    allocation_counter::Count() = 0;
+    stream.Play();
+    allocation_counter::Armed() = true;
     for (int i = 0; i < 30; ++i) {
         std::this_thread::sleep_for(10ms);
         loudest = std::max(loudest, stream.Meters().TakeLevels() & 0xFFFF);
         stream.Meters().CopyLatest(latest);
     }
+    stream.Pause(); // no callback runs after this
+    allocation_counter::Armed() = false;
     stream.Close();
     EXPECT_GT(tone.calls.load(), 3);
-    EXPECT_EQ(g_deviceThreadAllocations.load(), 0);
+    EXPECT_EQ(allocation_counter::Count().load(), 0);
     EXPECT_NEAR(loudest / 32768.0, 0.5, 0.001);
 }
 
