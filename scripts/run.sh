@@ -15,9 +15,12 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$studio" ]; then
 fi
 "$varnu" demo "$out/Demo.vsx"
 echo "Demo session: $out/Demo.vsx"
-"$varnu" info "$out/Demo.vsx" | head -n 20
-if "$varnu" render "$out/Demo.vsx" -o "$out/Demo.wav"; then
-    echo "Rendered the demo session to $out/Demo.wav"
-else
-    echo "The demo session was created at $out/Demo.vsx; rendering is not available in this build yet."
-fi
+"$varnu" info "$out/Demo.vsx" > "$out/Demo.txt"
+sed -n '1,12p' "$out/Demo.txt"
+status=0
+"$varnu" render "$out/Demo.vsx" -o "$out/Demo.wav" --seed 1 || status=$?
+case $status in
+0) echo "Rendered the demo session to $out/Demo.wav" ;;
+3) echo "Rendered the demo session to $out/Demo.wav (a sound source failed; see above)" ;;
+*) echo "Rendering the demo session failed (status $status)"; exit "$status" ;;
+esac

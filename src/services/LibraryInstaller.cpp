@@ -136,16 +136,33 @@ CLibraryInstaller::Result CLibraryInstaller::CopyMissing(const std::string& sour
     return result;
 }
 
+namespace {
+// The build number and the shape of the installed library (files and bytes): a new build or new
+// data in the installation is offered to the user once.
+std::string LibrarySignature(const std::string& source) {
+    std::uintmax_t files = 0, bytes = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sizeError;
+        if (it->is_regular_file(sizeError)) {
+            ++files;
+            bytes += it->file_size(sizeError);
+        }
+    }
+    return std::to_string(kBuildNumber) + ":" + std::to_string(files) + ":" + std::to_string(bytes);
+}
+} // namespace
+
 bool CLibraryInstaller::InstallForUser(const CSettingsStore& settings) {
-    const std::string build = std::to_string(kBuildNumber);
-    std::string installed;
-    if (settings.ReadString(kSettingName, installed) && installed == build)
-        return true;
     // No library in the installation (yet): nothing to do, and nothing to remember.
     const std::string installation = CAppFolders::Installation();
     const std::string source = installation + "/Sound Library";
     std::error_code ec;
     if (installation.empty() || !fs::is_directory(source, ec))
+        return true;
+    const std::string build = LibrarySignature(source);
+    std::string installed;
+    if (settings.ReadString(kSettingName, installed) && installed == build)
         return true;
     const Result result = CopyMissing(source, CAppFolders::SoundLibrary());
     if (result.failed > 0)

@@ -26,7 +26,7 @@ public:
     /// Start-up step of the studio and the command line tool (main thread, before the first
     /// session is loaded): the first time this build runs for the user, copies what is missing
     /// from the installation's sound library into CAppFolders::SoundLibrary() and remembers
-    /// that it did, so that files the user deletes later stay deleted until the next build.
+    /// that it did, so that files the user deletes later stay deleted until the next build or new installed data.
     /// True when nothing was left to do or every file could be written.
     static bool InstallForUser(const CSettingsStore& settings);
     static bool InstallForUser();

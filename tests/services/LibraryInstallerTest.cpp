@@ -11,6 +11,7 @@
 #include "TestHome.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -62,16 +63,16 @@ TEST_F(LibraryInstallerTest, CopiesWhatIsMissingAndKeepsWhatTheUserHas) {
     EXPECT_EQ(again.failed, 0);
 }
 
-TEST_F(LibraryInstallerTest, InstallsOncePerBuild) {
+TEST_F(LibraryInstallerTest, InstallsOncePerBuildAndLibrary) {
     const CSettingsStore settings;
     EXPECT_TRUE(CLibraryInstaller::InstallForUser(settings));
     EXPECT_EQ(ReadWholeFile(m_library + "/Nature/Rain.ogg"), "rain");
     EXPECT_EQ(ReadWholeFile(m_library + "/Suggestions/Varnu Voice/Calm.ogg"), "calm");
     std::string build;
     EXPECT_TRUE(settings.ReadString(CLibraryInstaller::kSettingName, build));
-    EXPECT_EQ(build, std::to_string(kBuildNumber));
+    EXPECT_EQ(build.substr(0, build.find(':')), std::to_string(kBuildNumber));
 
-    // What the user deletes stays deleted while the same build runs.
+    // What the user deletes stays deleted while the same build and library are installed.
     fs::remove(m_library + "/Nature/Rain.ogg");
     EXPECT_TRUE(CLibraryInstaller::InstallForUser(settings));
     EXPECT_FALSE(fs::exists(m_library + "/Nature/Rain.ogg"));
@@ -80,6 +81,14 @@ TEST_F(LibraryInstallerTest, InstallsOncePerBuild) {
     settings.WriteString(CLibraryInstaller::kSettingName, "7011");
     EXPECT_TRUE(CLibraryInstaller::InstallForUser(settings));
     EXPECT_EQ(ReadWholeFile(m_library + "/Nature/Rain.ogg"), "rain");
+
+    // New data in the installation is installed as well (what is missing is offered again).
+    fs::remove(m_library + "/Nature/Rain.ogg");
+    {
+        std::ofstream(m_source + "/Nature/Wind.ogg") << "wind";
+    }
+    EXPECT_TRUE(CLibraryInstaller::InstallForUser(settings));
+    EXPECT_EQ(ReadWholeFile(m_library + "/Nature/Wind.ogg"), "wind");
 }
 
 TEST_F(LibraryInstallerTest, NothingToInstallIsNotRemembered) {
