@@ -193,8 +193,14 @@ TEST_F(PulseTest, WhatTheSinkPlaysMatchesTheRender) {
         }
     }
     ASSERT_LT(first, last);
-    // A dropout (an underrun on a busy machine) would lengthen it a little.
-    EXPECT_NEAR(double(last - first) / kRate, 3.0, 0.1);
+    // A dropout (an underrun on a busy machine) would lengthen it a little; the slow
+    // sanitizer builds underrun far more often.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kLengthTolerance = 0.5;
+#else
+    constexpr double kLengthTolerance = 0.1;
+#endif
+    EXPECT_NEAR(double(last - first) / kRate, 3.0, kLengthTolerance);
 
     const size_t from = first + static_cast<size_t>(margin);
     const size_t to = last - static_cast<size_t>(margin);
