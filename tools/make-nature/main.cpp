@@ -5,6 +5,7 @@
 // sound.
 
 #include "NatureScenes.h"
+#include "common/LoopToolArgs.h"
 #include "common/VorbisFileWriter.h"
 
 #include <chrono>
@@ -23,15 +24,6 @@ namespace {
 constexpr unsigned kRate = 44100;
 constexpr float kQuality = 0.5f;
 
-int Usage() {
-    std::fprintf(stderr, "usage: make-nature OUTDIR [--seconds S] [--seed N]\n");
-    return 2;
-}
-
-double Db(double v) {
-    return v > 0.0 ? 20.0 * std::log10(v) : -INFINITY;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -40,31 +32,14 @@ int main(int argc, char** argv) {
     // denormal numbers.
     _mm_setcsr(_mm_getcsr() | 0x8040); // flush to zero, denormals are zero
 #endif
-    std::string outDir;
-    double seconds = 90.0;
-    unsigned long long seed = 5309;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (arg == "--seed" && i + 1 < argc) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (!arg.empty() && arg[0] != '-' && outDir.empty()) {
-            outDir = arg;
-        } else {
-            return Usage();
-        }
-    }
-    if (outDir.empty() || !(seconds >= 5.0 && seconds <= 600.0))
-        return Usage();
-
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "make-nature: cannot create %s: %s\n", outDir.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
+    LoopToolArgs args;
+    args.seconds = 90.0;
+    args.seed = 5309;
+    if (int status = ParseLoopToolArgs(argc, argv, "make-nature", 5.0, args))
+        return status;
+    const std::string& outDir = args.outDir;
+    const double seconds = args.seconds;
+    const unsigned long long seed = args.seed;
     const auto frames = static_cast<std::size_t>(std::llround(seconds * kRate));
     SpectralNoise noise(kRate, frames);
     for (const NatureScene& scene : NatureScenes()) {

@@ -4,6 +4,7 @@
 // always gives the same sound.
 
 #include "NoiseLoopGenerator.h"
+#include "common/LoopToolArgs.h"
 #include "common/VorbisFileWriter.h"
 
 #include <algorithm>
@@ -21,43 +22,17 @@ constexpr double kRmsDb = -18.0;
 constexpr double kPeakDb = -3.0; // leaves room for the encoder's own overshoot
 constexpr float kQuality = 0.5f;
 
-int Usage() {
-    std::fprintf(stderr, "usage: make-noise OUTDIR [--seconds S] [--seed N]\n");
-    return 2;
-}
-
-double Db(double v) {
-    return v > 0.0 ? 20.0 * std::log10(v) : -INFINITY;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir;
-    double seconds = 30.0;
-    unsigned long long seed = 7012;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (arg == "--seed" && i + 1 < argc) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (!arg.empty() && arg[0] != '-' && outDir.empty()) {
-            outDir = arg;
-        } else {
-            return Usage();
-        }
-    }
-    if (outDir.empty() || !(seconds >= 1.0 && seconds <= 600.0))
-        return Usage();
-
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "make-noise: cannot create %s: %s\n", outDir.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
+    LoopToolArgs args;
+    args.seconds = 30.0;
+    args.seed = 7012;
+    if (int status = ParseLoopToolArgs(argc, argv, "make-noise", 1.0, args))
+        return status;
+    const std::string& outDir = args.outDir;
+    const double seconds = args.seconds;
+    const unsigned long long seed = args.seed;
     const auto frames = static_cast<std::size_t>(std::llround(seconds * kRate));
     NoiseLoopGenerator generator(kRate, frames);
     const struct {
