@@ -13,6 +13,8 @@
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
 
+#include "BenchSessions.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,28 +38,6 @@ double WallSeconds() {
         .count();
 }
 
-void ToneNoiseSession(CVarnuDoc& doc) {
-    doc.NewSession(); // 20 minutes
-    auto t = CreateSegment(3);
-    auto* tone = static_cast<CSegmentTone*>(t.get());
-    tone->m_start = 0;
-    tone->m_end = 1;
-    tone->m_carrier.SetValue(200);
-    tone->m_overtones.SetValue(2);
-    tone->m_brainwaves.SetChoice(CBrainwavesLocal::SegmentEntrainment);
-    tone->m_brainwaves.m_frequency.SetValue(10);
-    doc.m_tracks.Get(3)->m_segments.AddSegment(std::move(t));
-    auto n = CreateSegment(4);
-    auto* noise = static_cast<CSegmentNoise*>(n.get());
-    noise->m_start = 0;
-    noise->m_end = 1;
-    noise->m_filter.SetValue(60);
-    noise->m_effects.m_effects[CEffectsLocal::Reverb].SetValue(40);
-    noise->m_effects.m_effects[CEffectsLocal::HighFilter].SetValue(20);
-    noise->m_bilateral.SetChoice(CBilateralLocal::SessionBilateral);
-    doc.m_tracks.Get(4)->m_segments.AddSegment(std::move(n));
-}
-
 void BM_PlaybackLoad(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string data = std::string(VARNU_BINARY_DIR) + "/data";
@@ -67,7 +47,7 @@ void BM_PlaybackLoad(benchmark::State& state) {
     }
     SetInstallationFolder(data);
     CVarnuDoc doc;
-    ToneNoiseSession(doc);
+    bench_sessions::ToneNoiseSession(doc);
     AudioDevice device;
     if (!device.Init(-1, 44100)) {
         state.SkipWithError("the output device cannot be opened");

@@ -12,38 +12,14 @@
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
 
+#include "BenchSessions.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-void ToneSession(CVarnuDoc& doc) {
-    doc.NewSession();
-    auto s = CreateSegment(3);
-    auto* tone = static_cast<CSegmentTone*>(s.get());
-    tone->m_start = 0;
-    tone->m_end = 1;
-    tone->m_carrier.SetValue(200);
-    tone->m_overtones.SetValue(2);
-    tone->m_brainwaves.SetChoice(CBrainwavesLocal::SegmentEntrainment);
-    tone->m_brainwaves.m_frequency.SetValue(10);
-    doc.m_tracks.Get(3)->m_segments.AddSegment(std::move(s));
-}
-
-void ToneNoiseSession(CVarnuDoc& doc) {
-    ToneSession(doc);
-    auto s = CreateSegment(4);
-    auto* noise = static_cast<CSegmentNoise*>(s.get());
-    noise->m_start = 0;
-    noise->m_end = 1;
-    noise->m_filter.SetValue(60);
-    noise->m_effects.m_effects[CEffectsLocal::Reverb].SetValue(40);
-    noise->m_effects.m_effects[CEffectsLocal::HighFilter].SetValue(20);
-    noise->m_bilateral.SetChoice(CBilateralLocal::SessionBilateral);
-    doc.m_tracks.Get(4)->m_segments.AddSegment(std::move(s));
-}
 
 // One segment each of voice, nature, breathwork and external audio, from the generated library.
 void FourKindsSession(CVarnuDoc& doc) {
@@ -59,8 +35,9 @@ void FourKindsSession(CVarnuDoc& doc) {
         return raw;
     };
     auto* voice = static_cast<CSegmentSuggestions*>(add(0));
-    voice->m_files = {{"Suggestions/Varnu Voice/01 Let your body settle and become still.ogg", true},
-                      {"Suggestions/Varnu Voice/02 Let your shoulders soften.ogg", true}};
+    voice->m_files = {
+        {"Suggestions/Varnu Voice/01 Let your body settle and become still.ogg", true},
+        {"Suggestions/Varnu Voice/02 Let your shoulders soften.ogg", true}};
     voice->m_order = 1;
     auto* nature = static_cast<CSegmentNatureBG*>(add(2));
     nature->m_files = {{"Nature/Rain.ogg", true}, {"Nature/Stream.ogg", true}};
@@ -94,16 +71,23 @@ void RenderToWav(benchmark::State& state, void (*build)(CVarnuDoc&)) {
         mixer.StopExport();
     }
     unlink(path.c_str());
-    state.counters["x_realtime"] = benchmark::Counter(
-        doc.m_sessionSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(doc.m_sessionSeconds * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
 }
 
-void BM_RenderTone(benchmark::State& state) { RenderToWav(state, ToneSession); }
-void BM_RenderToneNoise(benchmark::State& state) { RenderToWav(state, ToneNoiseSession); }
-void BM_RenderFourKinds(benchmark::State& state) { RenderToWav(state, FourKindsSession); }
+void BM_RenderTone(benchmark::State& state) {
+    RenderToWav(state, bench_sessions::ToneSession);
+}
+void BM_RenderToneNoise(benchmark::State& state) {
+    RenderToWav(state, bench_sessions::ToneNoiseSession);
+}
+void BM_RenderFourKinds(benchmark::State& state) {
+    RenderToWav(state, FourKindsSession);
+}
 
 } // namespace
 
