@@ -3,7 +3,7 @@
 
 #include "LoopCanvas.h"
 #include "Mastering.h"
-#include "Random.h"
+#include "common/Random.h"
 #include "SpectralNoise.h"
 
 #include <cmath>

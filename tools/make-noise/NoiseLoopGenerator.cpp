@@ -1,5 +1,7 @@
 #include "NoiseLoopGenerator.h"
 
+#include "common/Random.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
@@ -18,32 +20,6 @@ double LowPass(double hz, double corner) {
     const double x = (hz / corner) * (hz / corner);
     return 1.0 / std::sqrt(1.0 + x * x);
 }
-
-// Standard normal numbers from a fixed generator, so a seed always gives the same files.
-class Gaussian {
-public:
-    explicit Gaussian(std::uint64_t seed) : m_rng(seed) {}
-    double operator()() {
-        if (m_haveSpare) {
-            m_haveSpare = false;
-            return m_spare;
-        }
-        double u1 = 0.0;
-        while (u1 <= 0.0)
-            u1 = Uniform();
-        const double u2 = Uniform();
-        const double r = std::sqrt(-2.0 * std::log(u1));
-        m_spare = r * std::sin(2.0 * std::numbers::pi * u2);
-        m_haveSpare = true;
-        return r * std::cos(2.0 * std::numbers::pi * u2);
-    }
-
-private:
-    double Uniform() { return static_cast<double>(m_rng() >> 11) * 0x1.0p-53; }
-    std::mt19937_64 m_rng;
-    double m_spare = 0.0;
-    bool m_haveSpare = false;
-};
 
 } // namespace
 
@@ -94,7 +70,8 @@ NoiseLoopGenerator::~NoiseLoopGenerator() {
 
 void NoiseLoopGenerator::Channel(NoiseKind kind, std::uint64_t seed, std::vector<float>& out) {
     auto* spectrum = static_cast<fftwf_complex*>(m_spectrum);
-    Gaussian gauss(seed);
+    Random random(seed); // a fixed generator: a seed always gives the same files
+    auto gauss = [&random] { return random.Gaussian(); };
     const std::size_t bins = m_frames / 2 + 1;
     for (std::size_t k = 0; k < bins; ++k) {
         const double hz = static_cast<double>(k) * m_rate / static_cast<double>(m_frames);

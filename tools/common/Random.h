@@ -1,5 +1,5 @@
 #pragma once
-// The random numbers behind every soundscape. Distributions are computed here rather than with
+// The random numbers behind the generated loops. Distributions are computed here rather than with
 // the standard library's, whose algorithms differ between implementations: a seed must give the
 // same files everywhere.
 
