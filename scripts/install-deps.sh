@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ca-certificates
-    qt6-base-dev
+    qt6-base-dev qt6-svg-dev fonts-dejavu-core xvfb xauth
     libcurl4-openssl-dev
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     libmp3lame-dev libvorbis-dev libsndfile1-dev
@@ -14,6 +14,8 @@ packages=(
     dbus-daemon
     libgtest-dev libgmock-dev libbenchmark-dev
     flite
+    libfluidsynth-dev fluidsynth fluid-soundfont-gm
+    libburn-dev libswscale-dev
 )
 if [ "${VARNU_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev)
