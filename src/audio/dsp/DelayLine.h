@@ -3,6 +3,7 @@
 // and reverb. The constructor allocates; Clear, Write and the reads never allocate and may run
 // on the mixer thread.
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -36,6 +37,23 @@ public:
     /// The sample written `delay` writes ago (1 = the latest); call before writing the current
     /// sample to get x[n - delay].
     float Read(std::size_t delay) const noexcept { return m_buffer[(m_write - delay) & m_mask]; }
+
+    /// Copies the `count` samples that start `delay` writes ago (oldest first) into `out`;
+    /// `count` must not exceed `delay`.
+    void ReadBlock(std::size_t delay, float* out, std::size_t count) const noexcept {
+        std::size_t index = (m_write - delay) & m_mask;
+        const std::size_t first = std::min(count, m_buffer.size() - index);
+        std::copy_n(m_buffer.data() + index, first, out);
+        std::copy_n(m_buffer.data(), count - first, out + first);
+    }
+
+    /// Appends `count` samples.
+    void WriteBlock(const float* in, std::size_t count) noexcept {
+        const std::size_t first = std::min(count, m_buffer.size() - m_write);
+        std::copy_n(in, first, m_buffer.data() + m_write);
+        std::copy_n(in + first, count - first, m_buffer.data());
+        m_write = (m_write + count) & m_mask;
+    }
 
     /// A fractional delay (at least 2 samples) by four-point Hermite interpolation.
     float ReadHermite(double delay) const noexcept {

@@ -64,11 +64,18 @@ void Hadamard8(float* v) noexcept {
         v[i] *= kTap;
 }
 
-float Allpass(DelayLine& line, std::size_t delay, float gain, float x) noexcept {
-    const float delayed = line.Read(delay);
-    const float w = x + gain * delayed;
-    line.Write(w);
-    return delayed - gain * w;
+// One allpass stage over a chunk no longer than its delay, in place.
+void AllpassBlock(DelayLine& line, std::size_t delay, float gain, float* x,
+                  unsigned frames) noexcept {
+    alignas(32) float delayed[Reverb::kMaxChunk];
+    line.ReadBlock(delay, delayed, frames);
+    for (unsigned n = 0; n < frames; ++n) {
+        const float w = x[n] + gain * delayed[n];
+        x[n] = w; // stored for the write below
+        delayed[n] = delayed[n] - gain * w;
+    }
+    line.WriteBlock(x, frames);
+    std::copy_n(delayed, frames, x);
 }
 
 } // namespace
@@ -88,14 +95,18 @@ void Reverb::Reset(unsigned sampleRate) noexcept {
     for (int i = 0; i < kLines; ++i) {
         m_lines[i].Clear();
         m_lengths[i] = std::min(LineLength(kLineLengths[i], sampleRate), m_lines[i].MaxDelay());
-        m_shelves[i].s1 = m_shelves[i].s2 = 0;
+        m_shelves.s1[i] = m_shelves.s2[i] = 0;
     }
+    m_chunk = kMaxChunk;
+    for (std::size_t length : m_lengths)
+        m_chunk = std::min<unsigned>(m_chunk, static_cast<unsigned>(length));
     for (int ch = 0; ch < 2; ++ch) {
         for (int k = 0; k < kDiffusers; ++k) {
             Diffuser& d = m_diffusers[ch][k];
             d.line.Clear();
             d.delay = std::min(DiffuserLength(kDiffuserMs[ch][k], sampleRate), d.line.MaxDelay());
             d.gain = kDiffuserGain[k];
+            m_chunk = std::min<unsigned>(m_chunk, static_cast<unsigned>(d.delay));
         }
     }
     m_timeMs = -1.0; // forces UpdateDecay
@@ -135,43 +146,63 @@ void Reverb::UpdateDecay() noexcept {
         const double g = std::pow(10.0, exponent);
         const double r = std::pow(10.0, exponent * (1.0 / m_ratio - 1.0));
         const double sr = std::sqrt(2.0 * r) * k;
-        Shelf& s = m_shelves[i];
-        s.b0 = static_cast<float>(g * (r + sr + kk) / d0);
-        s.b1 = static_cast<float>(g * (2.0 * kk - 2.0 * r) / d0);
-        s.b2 = static_cast<float>(g * (r - sr + kk) / d0);
-        s.a1 = static_cast<float>(d1 / d0);
-        s.a2 = static_cast<float>(d2 / d0);
+        m_shelves.b0[i] = static_cast<float>(g * (r + sr + kk) / d0);
+        m_shelves.b1[i] = static_cast<float>(g * (2.0 * kk - 2.0 * r) / d0);
+        m_shelves.b2[i] = static_cast<float>(g * (r - sr + kk) / d0);
+        m_shelves.a1[i] = static_cast<float>(d1 / d0);
+        m_shelves.a2[i] = static_cast<float>(d2 / d0);
     }
 }
 
 void Reverb::Process(float* buffer, unsigned frames) noexcept {
+    while (frames > 0) {
+        const unsigned n = std::min(frames, m_chunk);
+        ProcessChunk(buffer, n);
+        buffer += 2 * n;
+        frames -= n;
+    }
+}
+
+void Reverb::ProcessChunk(float* buffer, unsigned frames) noexcept {
     const float inGain = m_inputGain;
     const float wetGain = m_wetGain;
+    alignas(32) float in[2][kMaxChunk];
     for (unsigned n = 0; n < frames; ++n) {
-        float* frame = buffer + 2 * n;
-        float in[2] = {frame[0] * inGain, frame[1] * inGain};
-        for (int ch = 0; ch < 2; ++ch) {
-            for (Diffuser& d : m_diffusers[ch])
-                in[ch] = Allpass(d.line, d.delay, d.gain, in[ch]);
-        }
+        in[0][n] = buffer[2 * n] * inGain;
+        in[1][n] = buffer[2 * n + 1] * inGain;
+    }
+    for (int ch = 0; ch < 2; ++ch) {
+        for (Diffuser& d : m_diffusers[ch])
+            AllpassBlock(d.line, d.delay, d.gain, in[ch], frames);
+    }
 
-        float v[kLines];
+    // Every line is at least a chunk long, so the chunk's line outputs are already written.
+    alignas(32) float x[kLines][kMaxChunk];
+    alignas(32) float w[kLines][kMaxChunk];
+    for (int i = 0; i < kLines; ++i)
+        m_lines[i].ReadBlock(m_lengths[i], x[i], frames);
+
+    Shelves& s = m_shelves;
+    for (unsigned n = 0; n < frames; ++n) {
+        alignas(32) float v[kLines];
+        for (int i = 0; i < kLines; ++i) {
+            const float xi = x[i][n];
+            const float y = s.b0[i] * xi + s.s1[i]; // transposed direct form II
+            s.s1[i] = s.b1[i] * xi - s.a1[i] * y + s.s2[i];
+            s.s2[i] = s.b2[i] * xi - s.a2[i] * y;
+            v[i] = y;
+        }
         float outL = 0.0f, outR = 0.0f;
         for (int i = 0; i < kLines; ++i) {
-            Shelf& s = m_shelves[i];
-            const float x = m_lines[i].Read(m_lengths[i]);
-            const float y = s.b0 * x + s.s1; // transposed direct form II
-            s.s1 = s.b1 * x - s.a1 * y + s.s2;
-            s.s2 = s.b2 * x - s.a2 * y;
-            v[i] = y;
-            outL += kOutLeft[i] * y;
-            outR += kOutRight[i] * y;
+            outL += kOutLeft[i] * v[i];
+            outR += kOutRight[i] * v[i];
         }
         Hadamard8(v);
         for (int i = 0; i < kLines; ++i)
-            m_lines[i].Write(v[i] + in[i & 1] * 0.5f);
-
-        frame[0] += wetGain * kTap * outL;
-        frame[1] += wetGain * kTap * outR;
+            w[i][n] = v[i] + in[i & 1][n] * 0.5f;
+        buffer[2 * n] += wetGain * kTap * outL;
+        buffer[2 * n + 1] += wetGain * kTap * outR;
     }
+    for (int i = 0; i < kLines; ++i)
+        m_lines[i].WriteBlock(w[i], frames);
 }

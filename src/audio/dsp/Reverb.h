@@ -16,6 +16,9 @@ class Reverb {
 public:
     static constexpr int kLines = 8;
     static constexpr int kDiffusers = 4;
+    /// Frames processed together: no line or diffuser is shorter than a chunk, so a chunk's
+    /// reads never see its own writes.
+    static constexpr unsigned kMaxChunk = 128;
 
     explicit Reverb(unsigned maxSampleRate);
 
@@ -29,9 +32,10 @@ public:
     void Process(float* buffer, unsigned frames) noexcept;
 
 private:
-    struct Shelf {
-        float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        float s1 = 0, s2 = 0;
+    /// The decay shelves of all lines side by side, so one frame's filters run as a vector.
+    struct Shelves {
+        alignas(32) float b0[kLines]{}, b1[kLines]{}, b2[kLines]{}, a1[kLines]{}, a2[kLines]{};
+        alignas(32) float s1[kLines]{}, s2[kLines]{};
     };
     struct Diffuser {
         DelayLine line;
@@ -40,11 +44,13 @@ private:
     };
 
     void UpdateDecay() noexcept;
+    void ProcessChunk(float* buffer, unsigned frames) noexcept;
 
     std::array<DelayLine, kLines> m_lines;
     std::array<std::size_t, kLines> m_lengths{};
-    std::array<Shelf, kLines> m_shelves{};
+    Shelves m_shelves;
     std::array<std::array<Diffuser, kDiffusers>, 2> m_diffusers;
+    unsigned m_chunk = kMaxChunk;
     unsigned m_sampleRate = 44100;
     float m_inputGain = 1.0f;
     float m_wetGain = 0.0f;
