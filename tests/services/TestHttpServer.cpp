@@ -148,7 +148,11 @@ void CTestHttpServer::Handle(int client) {
     std::string answer = "HTTP/1.1 " + std::to_string(response.status) + " Test\r\n";
     if (!response.location.empty())
         answer += "Location: " + response.location + "\r\n";
-    answer += "Content-Length: 2\r\nConnection: close\r\n\r\nok";
+    const long long length = response.contentLength >= 0
+                                 ? response.contentLength
+                                 : static_cast<long long>(response.body.size());
+    answer += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+    answer += response.body;
     // Recorded before the answer goes out: once the client has its answer, the request is seen.
     {
         std::lock_guard lock(m_mutex);

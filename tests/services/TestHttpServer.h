@@ -1,7 +1,7 @@
 #pragma once
-// A tiny HTTP/1.1 server on 127.0.0.1 (an ephemeral port) for upload tests: one connection at a
-// time, one request per connection, answers chosen by a responder function. It records every
-// request it has read.
+// A tiny HTTP/1.1 server on 127.0.0.1 (an ephemeral port) for upload and download tests: one
+// connection at a time, one request per connection, answers chosen by a responder function. It
+// records every request it has read.
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +23,9 @@ struct TestHttpRequest {
 struct TestHttpResponse {
     int status = 200;
     std::string location; // sent as "Location" when set
+    std::string body = "ok";
+    /// The Content-Length announced; -1: the body's size. A larger value cuts the answer short.
+    long long contentLength = -1;
 };
 
 class CTestHttpServer {
