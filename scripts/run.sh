@@ -10,11 +10,11 @@ out="$root/build/demo"
 mkdir -p "$out"
 varnu="$root/build/src/cli/varnu"
 studio="$root/build/src/app/varnu-studio"
+"$varnu" demo "$out/Demo.vsx"
+echo "Demo session: $out/Demo.vsx"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$studio" ]; then
     exec "$studio" "$out/Demo.vsx"
 fi
-"$varnu" demo "$out/Demo.vsx"
-echo "Demo session: $out/Demo.vsx"
 "$varnu" info "$out/Demo.vsx" > "$out/Demo.txt"
 sed -n '1,12p' "$out/Demo.txt"
 status=0
