@@ -1,0 +1,185 @@
+#include "ui/frame/DlgExport.h"
+
+#include "audio/AudioMixer.h"
+#include "model/MessageBox.h"
+#include "model/VarnuDoc.h"
+#include "services/SettingsOptionsStore.h"
+#include "ui/kit/UiControlButtonText.h"
+#include "ui/kit/UiControlLabel.h"
+#include "ui/kit/UiControlProgress.h"
+#include "ui/kit/UiStyle.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QTimer>
+
+#include <filesystem>
+
+CDlgExport::CDlgExport(CVarnuDoc& doc, std::string targetPath, QWidget* parent)
+    : CUiDialog(parent), m_doc(doc), m_targetPath(std::move(targetPath)),
+      m_fileName(new CUiControlLabel(this)), m_format(new CUiControlLabel(this)),
+      m_length(new CUiControlLabel(this)), m_timeRemaining(new CUiControlLabel(this)),
+      m_percent(new CUiControlLabel(this)), m_progress(new CUiControlProgress(this)),
+      m_cancel(new CUiControlButtonText(QStringLiteral("Cancel"), this)) {
+    SetCaption(QStringLiteral("Exporting Sound File"));
+    SetNominalSize(460, 230);
+    setModal(true);
+    const int row = CUiStyle::Scaled(22);
+    auto* grid = new QGridLayout(this);
+    const QString captions[] = {QStringLiteral("File name"), QStringLiteral("Format"),
+                                QStringLiteral("Length"), QStringLiteral("Time remaining")};
+    CUiControlLabel* values[] = {m_fileName, m_format, m_length, m_timeRemaining};
+    for (int i = 0; i < 4; ++i) {
+        auto* caption = new CUiControlLabel(captions[i], this);
+        caption->setMinimumHeight(row);
+        values[i]->setMinimumHeight(row);
+        grid->addWidget(caption, i, 0);
+        grid->addWidget(values[i], i, 1, 1, 2);
+    }
+    m_progress->setMinimumHeight(CUiStyle::Scaled(16));
+    m_percent->setMinimumHeight(row);
+    m_percent->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_progress, 4, 0, 1, 2);
+    grid->addWidget(m_percent, 4, 2);
+    m_cancel->setFixedSize(CUiStyle::Scaled(70), CUiStyle::Scaled(24));
+    grid->addWidget(m_cancel, 5, 0, 1, 3, Qt::AlignHCenter);
+    grid->setColumnStretch(1, 1);
+    connect(m_cancel, &CUiControlButton::Clicked, this, &CDlgExport::RequestCancel);
+
+    m_fileName->SetText(
+        QString::fromStdString(std::filesystem::path(m_targetPath).filename().string()));
+    m_timeRemaining->SetText(QStringLiteral("..."));
+    m_percent->SetText(QStringLiteral("0.00%"));
+}
+
+CDlgExport::~CDlgExport() = default;
+
+QString CDlgExport::FormatName(int format) {
+    switch (format) {
+    case 1:
+        return QStringLiteral("MP3 (compressed)");
+    case 2:
+        return QStringLiteral("OGG (compressed)");
+    default:
+        return QStringLiteral("WAV (uncompressed)");
+    }
+}
+
+QString CDlgExport::FileNameText() const {
+    return m_fileName->Text();
+}
+QString CDlgExport::FormatText() const {
+    return m_format->Text();
+}
+QString CDlgExport::LengthText() const {
+    return m_length->Text();
+}
+QString CDlgExport::TimeRemainingText() const {
+    return m_timeRemaining->Text();
+}
+QString CDlgExport::PercentText() const {
+    return m_percent->Text();
+}
+double CDlgExport::ProgressFraction() const {
+    return m_progress->Position();
+}
+
+void CDlgExport::showEvent(QShowEvent* event) {
+    CUiDialog::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        // Start once the dialog is on the screen.
+        QTimer::singleShot(0, this, [this] { RunExport(); });
+    }
+}
+
+ExportResult CDlgExport::RunExport() {
+    m_started = true;
+    AudioOptions options;
+    if (m_options) {
+        options = *m_options;
+    } else {
+        SettingsOptionsStore store;
+        LoadOptions(options, store);
+    }
+    const unsigned sampleRate = SampleRate(options);
+
+    MixerStartInfo info;
+    info.tracks = &m_doc.m_tracks;
+    info.sampleRate = sampleRate;
+    info.sessionSeconds = static_cast<uint32_t>(m_doc.m_sessionSeconds);
+    info.startFraction = 0.0;
+    info.brainwaves = &m_doc.m_brainwaves;
+    info.bilateral = &m_doc.m_bilateral;
+    info.volumeGraph = &m_doc.m_volumeGraph;
+    // A failing source leaves the rest of its segment silent; the export goes on.
+    info.notify = [](const char*) {};
+
+    CAudioMixer mixer;
+    if (!mixer.StartExport(info)) {
+        done(QDialog::Rejected);
+        ShowMessage("Export", "Failed to start the export.", {}, MessageIcon::Exclamation, MB_OK);
+        return ExportResult::Failed;
+    }
+    m_format->SetText(FormatName(options.exportFormatType));
+    m_length->SetText(QString::fromStdString(ExportLengthText(mixer.GetTotalFrames(), sampleRate)));
+
+    ExportSettings settings;
+    settings.path = m_targetPath;
+    settings.format = options.exportFormatType;
+    settings.bitrateIndex = options.exportCompress;
+    settings.sampleType = options.exportSampleType;
+    settings.sampleRate = sampleRate;
+    ExportJob job(mixer, settings);
+    if (m_clock)
+        job.SetClock(m_clock);
+    job.SetProgressCallback([this](const ExportProgress& p) { return OnProgress(p); });
+
+    m_exporting = true;
+    const ExportResult result = job.Run();
+    m_exporting = false;
+    mixer.StopExport();
+
+    if (result == ExportResult::Finished) {
+        hide();
+        ShowMessage("End of Export", "The sound file was successfully created", m_targetPath,
+                    MessageIcon::Information, MB_OK);
+        done(QDialog::Accepted);
+    } else {
+        // Cancelled: the encoder has removed what it wrote; nothing is left at the target.
+        done(QDialog::Rejected);
+    }
+    return result;
+}
+
+bool CDlgExport::OnProgress(const ExportProgress& p) {
+    m_timeRemaining->SetText(QString::fromStdString(p.timeRemaining));
+    m_progress->SetPosition(p.fraction);
+    m_percent->SetText(QString::fromStdString(p.percentText));
+    if (m_observer)
+        m_observer(p);
+    if (!p.finished)
+        QCoreApplication::processEvents();
+    return m_exporting;
+}
+
+void CDlgExport::RequestCancel() {
+    if (!m_exporting)
+        return;
+    const int answer = ShowMessage("Export", "Are you sure you want to cancel the export process?",
+                                   {}, MessageIcon::Question, MB_Yes | MB_Cancel);
+    if (answer != MB_Cancel)
+        m_exporting = false;
+}
+
+void CDlgExport::reject() {
+    if (m_exporting) {
+        RequestCancel();
+        return;
+    }
+    CUiDialog::reject();
+}
+
+void CDlgExport::resizeEvent(QResizeEvent* event) {
+    CUiDialog::resizeEvent(event);
+}

@@ -1,0 +1,32 @@
+#include "ui/frame/StudioUpdateUi.h"
+
+#include "services/EventLog.h"
+#include "services/UpdateClient.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+CStudioUpdateUi::CStudioUpdateUi(CEventLog* log, std::function<void()> hideSplash)
+    : m_log(log), m_hideSplash(std::move(hideSplash)) {}
+
+void CStudioUpdateUi::HideSplash() {
+    if (m_hideSplash)
+        m_hideSplash();
+}
+
+void CStudioUpdateUi::OpenUrl(const std::string& url) {
+    const QUrl target(QString::fromStdString(url));
+    if (target.isValid() && (target.scheme() == "https" || target.scheme() == "http"))
+        QDesktopServices::openUrl(target);
+}
+
+int CStudioUpdateUi::RunUpdateDialog(const UpdateOffer&) {
+    // The update dialog is not part of the studio yet: the offer is left for later, as
+    // "Remind me later" would.
+    return UpdateResult::Cancelled;
+}
+
+void CStudioUpdateUi::LogEvent(const std::string& message) {
+    if (m_log)
+        m_log->LogEvent("", "", "%s", message.c_str());
+}

@@ -1,0 +1,274 @@
+// CVarnuView: selection, editing commands with their dialogs, zoom and scrolling, help, menus
+// and the support commands.
+
+#include "ui/frame/VarnuView.h"
+
+#include "audio/AudioOptions.h"
+#include "model/MessageBox.h"
+#include "model/Segment.h"
+#include "model/VarnuDoc.h"
+#include "services/AppFolders.h"
+#include "services/EventLog.h"
+#include "services/SettingsOptionsStore.h"
+#include "ui/frame/DataFolders.h"
+#include "ui/frame/DlgHelp.h"
+#include "ui/frame/ExportNaming.h"
+#include "ui/frame/PanePlaceholder.h"
+#include "ui/frame/PaneToolbar.h"
+#include "ui/frame/ToolbarMenus.h"
+#include "ui/frame/ViewDialogs.h"
+#include "ui/frame/ViewZoom.h"
+#include "ui/kit/UiMenuPopup.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+#include <ctime>
+
+void CVarnuView::SegmentSelected() {
+    // The properties and graph panes follow the selection once they exist; the play marker
+    // moves to the segment now.
+    MarkerToSegment();
+    RepaintPanes(true);
+}
+
+void CVarnuView::SessionRefresh() {
+    m_doc.m_tracks.FitAllToMedia(m_doc.m_sessionSeconds);
+    m_doc.SetModified(true);
+    RepaintPanes(true);
+}
+
+void CVarnuView::SelectNeighbour(int step) {
+    const EditSelection selection = m_editor.GetSelection();
+    const CTrack* track = m_editor.SelectedTrack();
+    if (!track || selection.segment < 0)
+        return;
+    const int next = selection.segment + step;
+    if (next < 0 || next >= track->m_segments.GetCount())
+        return;
+    m_editor.SetSelection(selection.track, next);
+    SegmentSelected();
+}
+
+void CVarnuView::SelectSegmentOnTrack(int direction) {
+    if (!m_editor.SelectedSegment()) {
+        ShowMessage("Segments", "Please select a segment.", {}, MessageIcon::Exclamation, MB_OK);
+        return;
+    }
+    const int count = m_doc.m_tracks.GetCount();
+    for (int t = m_editor.GetSelection().track + direction; t >= 0 && t < count; t += direction) {
+        if (m_doc.m_tracks.Get(t)->m_segments.GetCount() > 0) {
+            m_editor.SetSelection(t, 0);
+            ShowTrackRow(t);
+            SegmentSelected();
+            return;
+        }
+    }
+}
+
+void CVarnuView::AddTrack() {
+    int32_t kind = 0;
+    if (!ViewDialogs().AskTrackType(kind))
+        return;
+    const int track = m_editor.AddTrack(kind);
+    if (track >= 0)
+        ShowTrackRow(track);
+}
+
+void CVarnuView::ShowTrackRow(int track) {
+    CPanePlaceholder* tracks = Pane(kTracksId);
+    const int rowHeight = std::max(1, m_state.rowHeight);
+    const int visibleRows = std::max(1, tracks->height() / rowHeight);
+    const int first = tracks->FirstRow();
+    if (track < first)
+        tracks->ScrollRows(track - first, m_doc.m_tracks.GetCount());
+    else if (track >= first + visibleRows)
+        tracks->ScrollRows(track - (first + visibleRows) + 1, m_doc.m_tracks.GetCount());
+    RepaintPanes(true);
+}
+
+void CVarnuView::SegmentName() {
+    std::string name;
+    if (!m_editor.PrepareSegmentName(name))
+        return;
+    if (ViewDialogs().AskName("Enter segment name", name) && m_editor.SetSegmentName(name))
+        SegmentSelected();
+}
+
+void CVarnuView::SegmentColour() {
+    if (!m_editor.PrepareSegmentColour())
+        return;
+    CRgbColor colour = m_editor.SelectedSegment()->m_colour;
+    if (ViewDialogs().AskColour(colour) && m_editor.SetSegmentColour(colour))
+        SegmentSelected();
+}
+
+void CVarnuView::TrackName() {
+    std::string name;
+    if (!m_editor.PrepareTrackName(name))
+        return;
+    if (ViewDialogs().AskName("Enter track name", name) && m_editor.SetTrackName(name))
+        RepaintPanes(true);
+}
+
+void CVarnuView::TrackColour(int track) {
+    if (m_state.isPlaying || !m_editor.PrepareTrackColour(track))
+        return;
+    const CTrack* target = track >= 0 ? m_doc.m_tracks.Get(track) : m_editor.SelectedTrack();
+    CRgbColor colour = target ? target->m_colour : CRgbColor{};
+    if (ViewDialogs().AskColour(colour) && m_editor.SetTrackColour(colour, track))
+        RepaintPanes(true);
+}
+
+void CVarnuView::FadeDialog(bool fadeOut) {
+    if (m_state.isPlaying)
+        return;
+    int32_t shape = 0;
+    double seconds = 0.0;
+    if (!m_editor.PrepareFade(fadeOut, shape, seconds))
+        return;
+    // Cross-fades are recognised by the tracks pane's overlap rule: the neighbour on that
+    // side overlaps the segment.
+    const CTrack* track = m_editor.SelectedTrack();
+    const int index = m_editor.GetSelection().segment;
+    const CSegment* segment = m_editor.SelectedSegment();
+    const CSegment* neighbour = track ? track->m_segments.Get(index + (fadeOut ? 1 : -1)) : nullptr;
+    const bool overlaps = neighbour && (fadeOut ? neighbour->m_start < segment->m_end
+                                                : neighbour->m_end > segment->m_start);
+    if (ViewDialogs().AskFade(fadeOut, overlaps, shape, seconds) &&
+        m_editor.SetFade(fadeOut, shape, seconds))
+        SegmentSelected();
+}
+
+void CVarnuView::ZoomIn() {
+    if (!ViewZoom::CanZoomIn(m_state, m_doc.m_sessionSeconds))
+        return;
+    Stop();
+    ViewZoom::ZoomIn(m_state, m_doc.m_sessionSeconds);
+    AfterZoom();
+}
+
+void CVarnuView::ZoomOut() {
+    Stop();
+    ViewZoom::ZoomOut(m_state);
+    AfterZoom();
+}
+
+void CVarnuView::ZoomFull() {
+    Stop();
+    ViewZoom::ZoomFull(m_state);
+    AfterZoom();
+}
+
+void CVarnuView::ZoomToSegment() {
+    Stop();
+    const CSegment* segment = m_editor.SelectedSegment();
+    if (!segment) {
+        ShowMessage("Zoom", "Please select a segment to zoom.", {}, MessageIcon::Exclamation,
+                    MB_OK);
+        return;
+    }
+    if (ViewZoom::ZoomToRange(m_state, segment->m_start, segment->m_end))
+        AfterZoom();
+}
+
+void CVarnuView::AfterZoom() {
+    if (ViewZoom::MarkerIntoView(m_state))
+        m_editor.SetPlayMarker(m_state.playMarker);
+    SessionRefresh();
+}
+
+void CVarnuView::ScrollTime(double steps) {
+    SessionRefresh();
+    Stop();
+    ViewZoom::ScrollTime(m_state, steps);
+    if (ViewZoom::MarkerIntoView(m_state))
+        m_editor.SetPlayMarker(m_state.playMarker);
+    RepaintPanes(true);
+}
+
+void CVarnuView::ScrollRows(int rows) {
+    Pane(kTracksId)->ScrollRows(rows, m_doc.m_tracks.GetCount());
+    RepaintPanes(false);
+}
+
+void CVarnuView::Export() {
+    Stop();
+    if (!HasSegments()) {
+        ShowMessage("Session", "The session is empty.", "Please add segments to this session.",
+                    MessageIcon::Exclamation, MB_OK);
+        return;
+    }
+    SettingsOptionsStore store(m_settings);
+    AudioOptions options;
+    LoadOptions(options, store);
+    std::string folder;
+    if (!m_settings.ReadString(SettingNames::FolderExport, folder) || folder.empty())
+        folder = CAppFolders::UserRoot();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string path =
+        folder + "/" + DefaultExportName(m_doc.GetTitle(), options.exportFormatType, local);
+    ViewDialogs().RunExport(m_doc, path);
+}
+
+void CVarnuView::ShowMenu(ViewCommand menu, int x) {
+    const auto items = MenuItems(menu);
+    if (items.empty())
+        return;
+    CUiMenuPopup popup(this);
+    for (size_t i = 0; i < items.size(); ++i)
+        popup.AddItem(static_cast<int>(i) + 1, QString::fromUtf8(items[i].text),
+                      QString::fromLatin1(items[i].icon));
+    const QPoint at = m_toolbar->mapToGlobal(QPoint(x, m_toolbar->height()));
+    const int chosen = popup.Exec(at);
+    if (chosen >= 1 && chosen <= static_cast<int>(items.size()))
+        Execute(items[chosen - 1].command, items[chosen - 1].value);
+}
+
+void CVarnuView::ShowHelpTopic(const std::string& topic, bool onlyIfVisible) {
+    if (onlyIfVisible && (!m_help || !m_help->isVisible()))
+        return;
+    if (!m_help) {
+        m_help = new CDlgHelp(window());
+        m_help->SetKeyHandler(
+            [this](int key, Qt::KeyboardModifiers modifiers) { return HandleKey(key, modifiers); });
+    }
+    m_help->ShowTopic(QString::fromStdString(topic));
+}
+
+void CVarnuView::OpenWebPage(const char* path) {
+    // The vendor's web site is configuration; without it there is nothing to open.
+    std::string site;
+    if (!m_settings.ReadString("WebSiteUrl", site) || site.empty())
+        return;
+    while (!site.empty() && site.back() == '/')
+        site.pop_back();
+    const QUrl url(QString::fromStdString(site + path));
+    if (url.isValid() && (url.scheme() == "https" || url.scheme() == "http"))
+        QDesktopServices::openUrl(url);
+}
+
+void CVarnuView::OpenUserGuide() {
+    const QString guide = DataFolders::Help() + QStringLiteral("/guide.pdf");
+    if (guide.startsWith('/') && QFileInfo::exists(guide) &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
+        return;
+    ShowMessage("User Guide", "Failed to open the PDF User Guide.",
+                "Please download and install the Adobe Acorbat Reader to view the PDF file.",
+                MessageIcon::Exclamation, MB_OK);
+}
+
+void CVarnuView::CheckForUpdates() {
+    // The interactive update check; it closes the program when an update is being installed.
+    if (m_updateCheck && m_updateCheck())
+        emit CloseRequested();
+}
+
+void CVarnuView::LogEvent(const std::string& text) {
+    if (m_log)
+        m_log->LogEvent("", "", "%s", text.c_str());
+}

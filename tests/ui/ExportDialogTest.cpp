@@ -1,0 +1,133 @@
+// The export dialog over the real mixer and encoder: a short tone session is written to a WAV
+// file at 11025 Hz. The dialog's clock is replaced by one that advances 101 ms per reading, so
+// every block brings a progress update (and the dialog's event processing) without any real
+// waiting; cancelling is done from the progress observer as a click on Cancel would.
+
+#include "FrameTestSupport.h"
+
+#include "ui/frame/DlgExport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+class ExportDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc.NewSession();
+        doc.m_sessionSeconds = 20;
+        AddToneSegment(doc, 0.0, 0.5); // ten seconds of sound
+        options.exportFormatType = 0;
+        options.exportSampleType = 0;
+        options.qualityType = 0; // 11025 Hz
+    }
+
+    std::unique_ptr<CDlgExport> MakeDialog(const std::string& path) {
+        auto dialog = std::make_unique<CDlgExport>(doc, path);
+        dialog->SetOptions(options);
+        dialog->SetClock([this] { return m_now += 101; });
+        return dialog;
+    }
+
+    RecordingMessageBox messages;
+    CVarnuDoc doc;
+    AudioOptions options;
+    ScratchFolder folder{"export"};
+
+private:
+    std::int64_t m_now = 0;
+};
+
+} // namespace
+
+TEST_F(ExportDialog, WritesTheFileAndReportsProgress) {
+    const std::string path = folder.File("Session - export.wav");
+    auto dialog = MakeDialog(path);
+    EXPECT_EQ(dialog->windowTitle(), "Exporting Sound File");
+    EXPECT_EQ(dialog->FileNameText(), "Session - export.wav");
+    std::vector<std::string> percents;
+    dialog->SetProgressObserver(
+        [&percents](const ExportProgress& p) { percents.push_back(p.percentText); });
+
+    EXPECT_EQ(dialog->RunExport(), ExportResult::Finished);
+
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // 10 s at 11025 Hz, 16-bit stereo, after a 44-byte header; the export writes whole
+    // 1000-frame blocks, so the last block may reach a little past the end.
+    const auto bytes = std::filesystem::file_size(path);
+    EXPECT_GE(bytes, 44u + 110250u * 4u);
+    EXPECT_LT(bytes, 44u + (110250u + 1000u) * 4u);
+    EXPECT_EQ(dialog->FormatText(), "WAV (uncompressed)");
+    EXPECT_EQ(dialog->LengthText(), "00:00:10");
+    EXPECT_EQ(dialog->PercentText(), "100.00%");
+    EXPECT_EQ(dialog->TimeRemainingText(), "");
+    EXPECT_DOUBLE_EQ(dialog->ProgressFraction(), 1.0);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+    ASSERT_GT(percents.size(), 10u);
+    EXPECT_EQ(percents.front(), "0.00%");
+    const std::regex format("\\d{1,3}\\.\\d\\d%");
+    for (const std::string& p : percents)
+        EXPECT_TRUE(std::regex_match(p, format)) << p;
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].headline, "The sound file was successfully created");
+}
+
+TEST_F(ExportDialog, CancelAsksAndYesRemovesThePartialFile) {
+    const std::string path = folder.File("cancelled.wav");
+    auto dialog = MakeDialog(path);
+    int updates = 0;
+    messages.answers = {MB_Yes};
+    dialog->SetProgressObserver([&](const ExportProgress& p) {
+        if (++updates == 5)
+            dialog->RequestCancel();
+    });
+
+    EXPECT_EQ(dialog->RunExport(), ExportResult::Cancelled);
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const MessageRequest& question = messages.shown[0];
+    EXPECT_EQ(question.caption, "Export");
+    EXPECT_EQ(question.headline, "Are you sure you want to cancel the export process?");
+    EXPECT_EQ(question.buttons, MB_Yes | MB_Cancel);
+    EXPECT_EQ(question.icon, MessageIcon::Question);
+    EXPECT_LT(updates, 10);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    // Nothing is left in the folder: neither the target nor a partial file beside it.
+    EXPECT_TRUE(folder.Files().empty());
+}
+
+TEST_F(ExportDialog, CancelAnsweredWithCancelGoesOn) {
+    const std::string path = folder.File("continued.wav");
+    auto dialog = MakeDialog(path);
+    int updates = 0;
+    messages.answers = {MB_Cancel};
+    dialog->SetProgressObserver([&](const ExportProgress&) {
+        if (++updates == 3)
+            dialog->RequestCancel();
+    });
+    EXPECT_EQ(dialog->RunExport(), ExportResult::Finished);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(messages.shown.size(), 2u); // the question, then the end of export
+}
+
+TEST_F(ExportDialog, CompressedFormatsRefuseHighRatesBeforeAnyFile) {
+    options.exportFormatType = 1;
+    options.qualityType = 4; // 88200 Hz
+    const std::string path = folder.File("refused.mp3");
+    auto dialog = MakeDialog(path);
+    EXPECT_EQ(dialog->RunExport(), ExportResult::Failed);
+    EXPECT_TRUE(folder.Files().empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "File Encoder");
+}
+
+TEST(ExportDialogNames, FormatNames) {
+    EXPECT_EQ(CDlgExport::FormatName(0), "WAV (uncompressed)");
+    EXPECT_EQ(CDlgExport::FormatName(1), "MP3 (compressed)");
+    EXPECT_EQ(CDlgExport::FormatName(2), "OGG (compressed)");
+}
