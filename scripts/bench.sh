@@ -4,6 +4,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DVARNU_BUILD_TESTS=OFF -DVARNU_BUILD_BENCH=ON
+# bench_synth renders 20 minutes of a 90-performer texture through MidiSynth and times the same
+# notes through the command line, as a reference:
+#   fluidsynth -ni -q -r 44100 -F out.wav "build-bench/data/Soundfonts/Varnu Studio.sf2" file.mid
+# (the soundfont comes from the build's soundfont_data target, fluidsynth from install-deps.sh).
 for b in "$root"/build-bench/bench/bench_*; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"

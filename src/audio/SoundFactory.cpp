@@ -1,6 +1,7 @@
 #include "audio/SoundFactory.h"
 
 #include "audio/SoundBreathwork.h"
+#include "audio/SoundMusic.h"
 #include "audio/SoundMusicExt.h"
 #include "audio/SoundNatureBG.h"
 #include "audio/SoundNoise.h"
@@ -12,6 +13,8 @@ std::unique_ptr<CSound> CreateSound(int32_t kind) {
     switch (static_cast<SegmentKind>(kind)) {
     case SegmentKind::Voice:
         return std::make_unique<CSoundSuggestions>();
+    case SegmentKind::Music:
+        return std::make_unique<CSoundMusic>();
     case SegmentKind::Nature:
         return std::make_unique<CSoundNatureBG>();
     case SegmentKind::Tone:

@@ -14,6 +14,7 @@
 #include "model/MediaLength.h"
 #include "model/MessageBox.h"
 #include "model/VarnuDoc.h"
+#include "music/Composer.h"
 #include "services/AppFolders.h"
 #include "services/LibraryInstaller.h"
 #include "services/Version.h"
@@ -314,6 +315,8 @@ int main(int argc, char** argv) {
         CAppFolders::Initialize();
         SetInstallationFolder(CAppFolders::Installation());
         SetMediaLengthQuery(&lengths);
+        // New and older music segments compose as they are created or read.
+        InstallMusicComposer();
         if (command == "render" || command == "play" || command == "demo")
             CLibraryInstaller::InstallForUser();
     }

@@ -54,4 +54,6 @@ public:
     double m_beat = 0.0;
     bool m_phraseEnded = false;
     bool m_patternMoved = false;
+    /// Working phrase of the performer fitting, kept so that playback reuses its storage.
+    CMusicPhrase m_scratch;
 };
