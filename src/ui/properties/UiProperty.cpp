@@ -1,0 +1,177 @@
+#include "ui/properties/UiProperty.h"
+
+#include "ui/kit/UiControlButtonText.h"
+#include "ui/kit/UiControlEdit.h"
+#include "ui/kit/UiControlLabel.h"
+#include "ui/kit/UiControlSlider.h"
+#include "ui/kit/UiMenuPopup.h"
+#include "ui/kit/UiStyle.h"
+#include "ui/properties/DlgAutoGraph.h"
+#include "ui/properties/PropertiesHost.h"
+#include "ui/properties/PropertyEditRules.h"
+
+#include <QCursor>
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace {
+CUiProperty::AutoGraphEditor& Editor() {
+    static CUiProperty::AutoGraphEditor editor;
+    return editor;
+}
+} // namespace
+
+CUiProperty::CUiProperty(QWidget* parent, IPropertiesHost* host)
+    : QWidget(parent), m_host(host), m_label(new CUiControlLabel(this, kLabelId)),
+      m_edit(new CUiControlEdit(this, kEditId)), m_slider(new CUiControlSlider(this, kSliderId)),
+      m_mode(new CUiControlButtonText(this, kModeId)),
+      m_wide(new CUiControlButtonText(this, kWideId)) {
+    connect(m_edit, &CUiControlEdit::Committed, this,
+            [this](const QString& text, CUiControlEdit*) { CommitText(text); });
+    connect(m_slider, &CUiControlSlider::Moved, this, &CUiProperty::MoveSlider);
+    connect(m_mode, &CUiControlButton::Clicked, this, &CUiProperty::ShowMenu);
+    connect(m_wide, &CUiControlButton::Clicked, this, &CUiProperty::OnWide);
+    m_wide->hide();
+}
+
+void CUiProperty::SetAutoGraphEditor(AutoGraphEditor editor) {
+    Editor() = std::move(editor);
+}
+
+void CUiProperty::Bind(CSmartProperty* property) {
+    m_property = property;
+    Refresh();
+}
+
+void CUiProperty::Refresh() {
+    if (!m_property) {
+        m_label->SetText({});
+        m_edit->SetText({});
+        return;
+    }
+    const CSmartProperty& p = *m_property;
+    m_label->SetText(QString::fromStdString(PropertyLabel(p.m_name, p.m_unit)));
+    m_edit->SetMode(p.m_precise ? CUiControlEdit::Mode::Decimal : CUiControlEdit::Mode::Integer);
+    m_edit->SetText(QString::fromStdString(FormatPropertyValue(p, p.m_value)));
+    m_slider->SetRange(SliderMinimum(p), SliderMaximum(p));
+    m_slider->SetPos(SliderPosition(p));
+    ShowModeControls();
+}
+
+void CUiProperty::SetAutomatable(bool automatable) {
+    m_automatable = automatable;
+    ShowModeControls();
+    LayoutControls();
+}
+
+void CUiProperty::SetLabelFraction(double fraction) {
+    m_labelFraction = fraction;
+    LayoutControls();
+}
+
+void CUiProperty::SetRowEnabled(bool enabled) {
+    m_enabled = enabled;
+    for (CUiControl* c :
+         std::initializer_list<CUiControl*>{m_label, m_edit, m_slider, m_mode, m_wide})
+        c->Enable(enabled);
+}
+
+void CUiProperty::ShowModeControls() {
+    const PropertyMode mode = m_property ? m_property->GetMode() : PropertyMode::Value;
+    const bool value = mode == PropertyMode::Value || !m_automatable;
+    m_edit->setVisible(value);
+    m_slider->setVisible(value);
+    m_wide->setVisible(!value);
+    m_wide->SetText(QString::fromLatin1(WideButtonText(mode)));
+    m_mode->SetText(QString::fromLatin1(ModeButtonText(mode)));
+    m_mode->setVisible(m_automatable);
+}
+
+void CUiProperty::CommitText(const QString& text) {
+    if (!m_property || !CommitPropertyText(*m_property, text.toStdString()))
+        return;
+    m_edit->SetText(QString::fromStdString(FormatPropertyValue(*m_property, m_property->m_value)));
+    m_slider->SetPos(SliderPosition(*m_property));
+    Notify();
+}
+
+void CUiProperty::MoveSlider(int position) {
+    if (!m_property || !CommitSliderPosition(*m_property, position))
+        return;
+    m_edit->SetText(QString::fromStdString(FormatPropertyValue(*m_property, m_property->m_value)));
+    Notify();
+}
+
+void CUiProperty::ChooseMode(PropertyMode mode) {
+    if (!m_property)
+        return;
+    SetPropertyMode(*m_property, mode);
+    ShowModeControls();
+    if (mode == PropertyMode::AutoGraph) {
+        if (Editor())
+            Editor()(*m_property, m_host);
+        else
+            CDlgAutoGraph::Edit(*m_property, m_host, window());
+    }
+    if (m_host)
+        m_host->ShowPropertyGraph(mode == PropertyMode::Graph ? m_property : nullptr);
+    Notify();
+}
+
+void CUiProperty::ShowMenu() {
+    if (!m_property)
+        return;
+    const PropertyMode mode = m_property->GetMode();
+    CUiMenuPopup menu(this);
+    menu.AddItem(kSetValue, QStringLiteral("Set Value"), {}, mode == PropertyMode::Value);
+    menu.AddItem(kSetGraph, QStringLiteral("Set Graph"), {}, mode == PropertyMode::Graph);
+    menu.AddItem(kSetAutoGraph, QStringLiteral("Set Auto-Graph"), {},
+                 mode == PropertyMode::AutoGraph);
+    switch (menu.Exec(QCursor::pos())) {
+    case kSetValue:
+        ChooseMode(PropertyMode::Value);
+        break;
+    case kSetGraph:
+        ChooseMode(PropertyMode::Graph);
+        break;
+    case kSetAutoGraph:
+        ChooseMode(PropertyMode::AutoGraph);
+        break;
+    default:
+        break;
+    }
+}
+
+void CUiProperty::OnWide() {
+    if (m_property)
+        ChooseMode(m_property->GetMode());
+}
+
+void CUiProperty::Notify() {
+    if (m_host)
+        m_host->Send(ViewCommand::SetModified);
+    emit Changed(this);
+}
+
+void CUiProperty::resizeEvent(QResizeEvent*) {
+    LayoutControls();
+}
+
+void CUiProperty::LayoutControls() {
+    const int w = width();
+    const int h = height();
+    const int o = QFontMetrics(CUiStyle::Font()).height() + CUiStyle::Scaled(6);
+    const int top = std::max(0, (h - o) / 2);
+    const int labelWidth =
+        std::min(CUiStyle::Scaled(120), std::max(CUiStyle::Scaled(65), int(w * m_labelFraction)));
+    m_label->setGeometry(0, top, labelWidth, o);
+    m_edit->setGeometry(labelWidth, top, CUiStyle::Scaled(50), o);
+    const int side = o + 2;
+    const int modeLeft = m_automatable ? w - side : w;
+    m_mode->setGeometry(modeLeft, std::max(0, (h - side) / 2), side, side);
+    m_wide->setGeometry(labelWidth, top, std::max(0, modeLeft - 8 - labelWidth), o);
+    const int sliderLeft = labelWidth + CUiStyle::Scaled(50) + CUiStyle::Scaled(9);
+    const int sliderRight = m_automatable ? modeLeft - CUiStyle::Scaled(9) : w;
+    m_slider->setGeometry(sliderLeft, top, std::max(0, sliderRight - sliderLeft), o);
+}
