@@ -85,6 +85,9 @@ TEST(IconCache, EveryIconPathInTheSourcesExists) {
         const QString text = QString::fromUtf8(source.readAll());
         for (auto match = literal.globalMatch(text); match.hasNext();) {
             const QString path = match.next().captured(1);
+            // Paths built from parts ("%1", "<index>") are checked below, whole.
+            if (path.contains(QLatin1Char('%')) || path.contains(QLatin1Char('<')))
+                continue;
             ++found;
             if (!QFile::exists(kDataDir + path))
                 missing << path;
