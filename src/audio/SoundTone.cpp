@@ -45,9 +45,12 @@ double CSoundTone::Oscillate(Partial* bank, double f) noexcept {
             double angle = 2.0 * pi * (n - p.origin) / p.period;
             p.sine = std::sin(angle);
             p.cosine = std::cos(angle);
-            double step = 2.0 * pi / p.period;
-            p.stepSine = std::sin(step);
-            p.stepCosine = std::cos(step);
+            if (p.stepPeriod != p.period) {
+                double step = 2.0 * pi / p.period;
+                p.stepSine = std::sin(step);
+                p.stepCosine = std::cos(step);
+                p.stepPeriod = p.period;
+            }
         } else {
             double s = p.sine * p.stepCosine + p.cosine * p.stepSine;
             p.cosine = p.cosine * p.stepCosine - p.sine * p.stepSine;

@@ -18,6 +18,8 @@ public:
         // The sine of the running cycle, advanced by rotation from frame to frame and computed
         // afresh at every cycle start (the phase error stays far below float resolution).
         double sine = 0.0, cosine = 1.0, stepSine = 0.0, stepCosine = 1.0;
+        /// The period the rotation step was computed for; the step depends on nothing else.
+        double stepPeriod = -1.0;
         double lastFrame = -2.0;
     };
 
