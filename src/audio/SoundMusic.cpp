@@ -1,5 +1,6 @@
 #include "audio/SoundMusic.h"
 
+#include "model/SegmentKind.h"
 #include "model/SegmentMusic.h"
 #include "music/MidiSynth.h"
 #include "music/MusicPlayer.h"
@@ -29,6 +30,10 @@ CSoundMusic::~CSoundMusic() {
 bool CSoundMusic::Start() noexcept {
     if (!CSound::Start())
         return false;
+    // Only a music segment has music to play; anything else placed on a music track is silent.
+    m_silent = m_segment->m_kind != static_cast<int32_t>(SegmentKind::Music);
+    if (m_silent)
+        return true;
     auto& segment = static_cast<CSegmentMusic&>(*m_segment);
     for (CSmartProperty* p : Live(segment).all)
         p->StartAutoGraph(m_sampleRate);
@@ -76,6 +81,10 @@ void CSoundMusic::PushLiveValues() noexcept {
 }
 
 bool CSoundMusic::GenerateFrame(float& left, float& right) noexcept {
+    if (m_silent) {
+        left = right = 0.0f;
+        return true;
+    }
     auto& segment = static_cast<CSegmentMusic&>(*m_segment);
     // Evaluated for their auto-graphs, which step once per evaluation.
     const double t = m_segmentFrames > 1

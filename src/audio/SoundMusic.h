@@ -38,4 +38,6 @@ private:
     std::array<float, 2 * kBlockFrames> m_buffer{};
     uint32_t m_bufferIndex = kBlockFrames;
     bool m_playing = false;
+    /// The segment on the track is not a music segment: the source plays silence.
+    bool m_silent = false;
 };

@@ -268,7 +268,16 @@ TEST_F(Cli, OldVersionsConvertAndDescribe) {
         ASSERT_EQ(converted.status, 0) << converted.err;
         CVarnuDoc doc;
         ASSERT_EQ(doc.LoadFromBytes(old), CVarnuDoc::LoadResult::Ok);
-        EXPECT_EQ(ReadBytes(Path("new.vsx")), doc.StoreToBytes());
+        // Files before 6052 have their music composed afresh as they are read, with new random
+        // draws; later files keep every stored byte.
+        const bool recomposed = version < 6052;
+        if (!recomposed) {
+            EXPECT_EQ(ReadBytes(Path("new.vsx")), doc.StoreToBytes());
+        } else {
+            CVarnuDoc converted;
+            EXPECT_EQ(converted.LoadFromBytes(ReadBytes(Path("new.vsx"))),
+                      CVarnuDoc::LoadResult::Ok);
+        }
 
         Outcome json = Varnu({"info", "--json", "old.vsx"});
         ASSERT_EQ(json.status, 0) << json.err;
@@ -283,8 +292,12 @@ TEST_F(Cli, OldVersionsConvertAndDescribe) {
         EXPECT_NE(text.out.find(version < 6000 ? "Tune carrier frequency to music"
                                                : "Do not tune carrier frequency to music"),
                   std::string::npos);
-        EXPECT_NE(text.out.find(version < 6000 ? "Music: 0 performers" : "Music: 3 performers"),
-                  std::string::npos);
+        if (recomposed) {
+            EXPECT_NE(text.out.find("Music: "), std::string::npos);
+            EXPECT_EQ(text.out.find("Music: 0 performers"), std::string::npos);
+        } else {
+            EXPECT_NE(text.out.find("Music: 3 performers"), std::string::npos);
+        }
     }
 }
 
