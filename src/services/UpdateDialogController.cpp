@@ -84,7 +84,7 @@ void CUpdateDialogController::Poll() {
     }
     if (progress)
         m_view.ShowProgress(progress->fraction,
-                            TimeRemainingText(progress->fraction, progress->elapsedMilliseconds),
+                            DownloadTimeRemainingText(progress->fraction, progress->elapsedMilliseconds),
                             SizeRemainingText(progress->bytesRemaining));
     if (!result || !m_waiting)
         return;

@@ -29,7 +29,7 @@ std::string SizeRemainingText(int64_t bytesRemaining) {
     return {};
 }
 
-std::string TimeRemainingText(double fraction, int64_t elapsedMilliseconds) {
+std::string DownloadTimeRemainingText(double fraction, int64_t elapsedMilliseconds) {
     if (elapsedMilliseconds <= 0 || !(fraction > 0.0))
         return {};
     double remaining =

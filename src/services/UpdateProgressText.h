@@ -11,4 +11,4 @@ std::string SizeRemainingText(int64_t bytesRemaining);
 /// "Time remaining" from the fraction done (0..1) and the milliseconds elapsed: the remaining
 /// seconds (1 - fraction) * elapsed / fraction / 1000 as hours, minutes and seconds, e.g.
 /// "1 hour, 2 minutes " or "45 seconds". Empty with no elapsed time or nothing done yet.
-std::string TimeRemainingText(double fraction, int64_t elapsedMilliseconds);
+std::string DownloadTimeRemainingText(double fraction, int64_t elapsedMilliseconds);

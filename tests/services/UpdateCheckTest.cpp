@@ -308,11 +308,11 @@ TEST(UpdateProgressTextTest, TimeRemaining) {
                  {1, "1 second"},
                  {0, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(TimeRemainingText(0.5, c.seconds * 1000), c.text) << c.seconds;
-    EXPECT_EQ(TimeRemainingText(0.25, 10000), "30 seconds");
-    EXPECT_EQ(TimeRemainingText(0.5, 0), "");
-    EXPECT_EQ(TimeRemainingText(0.0, 5000), "");
-    EXPECT_EQ(TimeRemainingText(1.0, 5000), "");
-    EXPECT_FALSE(TimeRemainingText(1e-12, 5000).empty());
+        EXPECT_EQ(DownloadTimeRemainingText(0.5, c.seconds * 1000), c.text) << c.seconds;
+    EXPECT_EQ(DownloadTimeRemainingText(0.25, 10000), "30 seconds");
+    EXPECT_EQ(DownloadTimeRemainingText(0.5, 0), "");
+    EXPECT_EQ(DownloadTimeRemainingText(0.0, 5000), "");
+    EXPECT_EQ(DownloadTimeRemainingText(1.0, 5000), "");
+    EXPECT_FALSE(DownloadTimeRemainingText(1e-12, 5000).empty());
 }
 } // namespace
