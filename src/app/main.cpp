@@ -1,6 +1,7 @@
 // varnu-studio: the studio program. Needs a window system; without one it says so and ends
 // with exit status 2, before any window or sound device is touched.
 
+#include "music/Composer.h"
 #include "ui/frame/VarnuApp.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
                      "a screen.\n");
         return 2;
     }
+    // New and loaded music segments are composed from here on.
+    InstallMusicComposer();
     std::vector<std::string> arguments(argv, argv + argc);
     QApplication app(argc, argv);
     return CVarnuApp(app, std::move(arguments)).Run();

@@ -1,11 +1,18 @@
 // The export dialog over the real mixer and encoder: a short tone session is written to a WAV
 // file at 11025 Hz. The dialog's clock is replaced by one that advances 101 ms per reading, so
 // every block brings a progress update (and the dialog's event processing) without any real
-// waiting; cancelling is done from the progress observer as a click on Cancel would.
+// waiting; cancelling is done from the progress observer as a click on Cancel would. The
+// end-of-export dialog that follows a finished export is recorded and closed as soon as it is
+// shown.
 
 #include "FrameTestSupport.h"
 
 #include "ui/frame/DlgExport.h"
+#include "ui/kit/UiControlEdit.h"
+#include "ui/media/DlgExportEnd.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +30,19 @@ protected:
         options.exportFormatType = 0;
         options.exportSampleType = 0;
         options.qualityType = 0; // 11025 Hz
+        // Closes the end-of-export dialog once it is up, noting what it showed.
+        m_closer.setInterval(10);
+        QObject::connect(&m_closer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* end = qobject_cast<CDlgExportEnd*>(widget);
+                if (!end || !end->isVisible())
+                    continue;
+                endDialogs.push_back(end->NameEdit()->Text().toStdString() + " in " +
+                                     end->FolderText().toStdString());
+                end->reject();
+            }
+        });
+        m_closer.start();
     }
 
     std::unique_ptr<CDlgExport> MakeDialog(const std::string& path) {
@@ -36,9 +56,11 @@ protected:
     CVarnuDoc doc;
     AudioOptions options;
     ScratchFolder folder{"export"};
+    std::vector<std::string> endDialogs;
 
 private:
     std::int64_t m_now = 0;
+    QTimer m_closer;
 };
 
 } // namespace
@@ -73,8 +95,11 @@ TEST_F(ExportDialog, WritesTheFileAndReportsProgress) {
     for (const std::string& p : percents)
         EXPECT_TRUE(std::regex_match(p, format)) << p;
 
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].headline, "The sound file was successfully created");
+    // The end-of-export dialog follows, on the written file.
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(endDialogs.size(), 1u);
+    EXPECT_EQ(endDialogs[0],
+              "Session - export in " + std::filesystem::path(path).parent_path().string());
 }
 
 TEST_F(ExportDialog, CancelAsksAndYesRemovesThePartialFile) {
@@ -99,6 +124,7 @@ TEST_F(ExportDialog, CancelAsksAndYesRemovesThePartialFile) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     // Nothing is left in the folder: neither the target nor a partial file beside it.
     EXPECT_TRUE(folder.Files().empty());
+    EXPECT_TRUE(endDialogs.empty());
 }
 
 TEST_F(ExportDialog, CancelAnsweredWithCancelGoesOn) {
@@ -112,7 +138,8 @@ TEST_F(ExportDialog, CancelAnsweredWithCancelGoesOn) {
     });
     EXPECT_EQ(dialog->RunExport(), ExportResult::Finished);
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(messages.shown.size(), 2u); // the question, then the end of export
+    EXPECT_EQ(messages.shown.size(), 1u); // the question
+    EXPECT_EQ(endDialogs.size(), 1u);     // then the end of export
 }
 
 TEST_F(ExportDialog, CompressedFormatsRefuseHighRatesBeforeAnyFile) {

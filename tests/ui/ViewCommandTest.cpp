@@ -6,8 +6,10 @@
 
 #include "model/Segment.h"
 #include "ui/frame/KeyboardShortcuts.h"
-#include "ui/frame/PanePlaceholder.h"
 #include "ui/frame/PaneToolbar.h"
+#include "ui/graph/PaneGraph.h"
+#include "ui/properties/PaneProperties.h"
+#include "ui/tracks/PaneTracks.h"
 
 #include <gtest/gtest.h>
 
@@ -301,15 +303,58 @@ TEST(ViewCommands, EditsOfTheTrackListWaitWhilePlaying) {
     EXPECT_EQ(f.doc.m_tracks.GetCount(), 7);
 }
 
+namespace {
+
+// How many entries of the graph pane's selector belong to `segment`.
+int GraphsOf(const CVarnuView& view, const CSegment* segment) {
+    int count = 0;
+    for (const GraphListEntry& entry : view.Graph()->List().Entries())
+        count += entry.segment == segment ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST(ViewCommands, SelectionReachesThePropertiesAndGraphPanes) {
+    ViewFixture f;
+    AddToneSegment(f.doc, 0.0, 0.5);
+    f.view->Editor().SetSelection(3, 0);
+    CSegment* segment = f.view->Editor().SelectedSegment();
+    ASSERT_NE(segment, nullptr);
+    segment->m_volume.SetMode(PropertyMode::Graph); // listed in the graph pane's selector
+    f.view->Execute(ViewCommand::SegmentSelected);
+    EXPECT_EQ(f.view->Properties()->Segment(), segment);
+    EXPECT_GT(GraphsOf(*f.view, segment), 0);
+
+    // A deleted segment is let go by both panes before it is freed.
+    f.view->Execute(ViewCommand::DeleteSegment);
+    EXPECT_EQ(f.view->Editor().SelectedSegment(), nullptr);
+    EXPECT_EQ(f.view->Properties()->Segment(), nullptr);
+    EXPECT_EQ(GraphsOf(*f.view, nullptr), f.view->Graph()->List().Count());
+
+    // A new session shows nothing either.
+    AddToneSegment(f.doc, 0.0, 0.5);
+    f.view->Editor().SetSelection(3, 0);
+    f.view->Execute(ViewCommand::SegmentSelected);
+    f.doc.SetModified(false);
+    f.view->Execute(ViewCommand::NewSession);
+    EXPECT_EQ(f.view->Properties()->Segment(), nullptr);
+    EXPECT_EQ(GraphsOf(*f.view, nullptr), f.view->Graph()->List().Count());
+}
+
 TEST(ViewCommands, MouseWheel) {
     ViewFixture f;
     AddToneSegment(f.doc, 0.0, 0.5);
-    CPanePlaceholder* tracks = f.view->Pane(CVarnuView::kTracksId);
+    // More rows than the tracks pane shows, so that there is something to scroll.
+    while (f.doc.m_tracks.GetCount() < 30)
+        f.view->Editor().AddTrack(3);
+    CPaneTracks* tracks = f.view->Tracks();
+    tracks->TrackCountChanged();
 
     f.view->HandleWheel(-2, Qt::NoModifier, Qt::NoButton); // towards the user: down two rows
-    EXPECT_EQ(tracks->FirstRow(), 2);
+    EXPECT_DOUBLE_EQ(tracks->FirstRow(), 2.0);
     f.view->HandleWheel(1, Qt::NoModifier, Qt::LeftButton); // a button held: nothing
-    EXPECT_EQ(tracks->FirstRow(), 2);
+    EXPECT_DOUBLE_EQ(tracks->FirstRow(), 2.0);
 
     // Ctrl+wheel over a pane without a time area stops playback but does not zoom.
     f.view->Execute(ViewCommand::Play);

@@ -1,6 +1,9 @@
 #include "ui/frame/DlgExport.h"
 
 #include "audio/AudioMixer.h"
+#include "media/CdPrepareJob.h"
+#include "media/DiscWriterLibburn.h"
+#include "media/ExportEndPlayer.h"
 #include "model/MessageBox.h"
 #include "model/VarnuDoc.h"
 #include "services/SettingsOptionsStore.h"
@@ -8,15 +11,18 @@
 #include "ui/kit/UiControlLabel.h"
 #include "ui/kit/UiControlProgress.h"
 #include "ui/kit/UiStyle.h"
+#include "ui/media/DlgExportEnd.h"
+#include "ui/media/MediaWindows.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 
-CDlgExport::CDlgExport(CVarnuDoc& doc, std::string targetPath, QWidget* parent)
-    : CUiDialog(parent), m_doc(doc), m_targetPath(std::move(targetPath)),
+CDlgExport::CDlgExport(CVarnuDoc& doc, std::string targetPath, AudioDevice* device, QWidget* parent)
+    : CUiDialog(parent), m_doc(doc), m_targetPath(std::move(targetPath)), m_device(device),
       m_fileName(new CUiControlLabel(this)), m_format(new CUiControlLabel(this)),
       m_length(new CUiControlLabel(this)), m_timeRemaining(new CUiControlLabel(this)),
       m_percent(new CUiControlLabel(this)), m_progress(new CUiControlProgress(this)),
@@ -142,14 +148,35 @@ ExportResult CDlgExport::RunExport() {
 
     if (result == ExportResult::Finished) {
         hide();
-        ShowMessage("End of Export", "The sound file was successfully created", m_targetPath,
-                    MessageIcon::Information, MB_OK);
+        ShowEndDialog(options, sampleRate);
         done(QDialog::Accepted);
     } else {
         // Cancelled: the encoder has removed what it wrote; nothing is left at the target.
         done(QDialog::Rejected);
     }
     return result;
+}
+
+void CDlgExport::ShowEndDialog(const AudioOptions& options, unsigned sampleRate) {
+    const std::filesystem::path target(m_targetPath);
+    ExportEndSetup setup;
+    setup.folder = target.parent_path().string();
+    setup.fileName = target.filename().string();
+    setup.backgroundVideo = m_doc.m_backgroundVideo;
+    setup.needsConversion =
+        CdNeedsConversion(options.exportFormatType, options.exportSampleType, sampleRate);
+    setup.burningDevice = options.burningDevice;
+
+    std::unique_ptr<ExportEndPlayer> player;
+    if (m_device)
+        player = std::make_unique<ExportEndPlayer>(*m_device);
+    ExportEndHooks hooks;
+    hooks.discWriters = DiscWriterLibburn::Factory();
+    hooks.player = player.get();
+    hooks.showInFolder = MediaWindows::ShowInFileManager;
+    hooks.viewStatus = m_statusSink;
+    CDlgExportEnd dialog(std::move(setup), std::move(hooks), parentWidget());
+    dialog.exec();
 }
 
 bool CDlgExport::OnProgress(const ExportProgress& p) {

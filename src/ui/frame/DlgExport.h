@@ -4,7 +4,8 @@
 // name, format, length, time remaining and progress ("%3.2f%%"). The export starts as soon as
 // the dialog is shown and runs on the UI thread, letting pending window events through at
 // every progress update, so Cancel works while it runs. Cancel asks first; a cancelled export
-// leaves no file behind. UI thread only.
+// leaves no file behind. A finished export hands over to the end-of-export dialog. UI thread
+// only.
 
 #include "audio/AudioOptions.h"
 #include "audio/ExportJob.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class AudioDevice;
 class CUiControlButtonText;
 class CUiControlLabel;
 class CUiControlProgress;
@@ -22,7 +24,9 @@ class CVarnuDoc;
 class CDlgExport : public CUiDialog {
     Q_OBJECT
 public:
-    CDlgExport(CVarnuDoc& doc, std::string targetPath, QWidget* parent = nullptr);
+    /// `device` (may be null) plays the written file in the end-of-export dialog.
+    CDlgExport(CVarnuDoc& doc, std::string targetPath, AudioDevice* device = nullptr,
+               QWidget* parent = nullptr);
     ~CDlgExport() override;
 
     /// Runs the whole export (also started by showing the dialog) and closes the dialog:
@@ -33,6 +37,10 @@ public:
     void SetOptions(const AudioOptions& options) { m_options = options; }
     /// The millisecond clock of the progress updates (the steady clock by default).
     void SetClock(ExportJob::Clock clock) { m_clock = std::move(clock); }
+    /// Sets the main window's status text for the end-of-export dialog's CD and video jobs.
+    void SetStatusSink(std::function<void(const std::string&)> sink) {
+        m_statusSink = std::move(sink);
+    }
     /// Called after every progress update has been shown.
     void SetProgressObserver(std::function<void(const ExportProgress&)> observer) {
         m_observer = std::move(observer);
@@ -61,9 +69,12 @@ protected:
 
 private:
     bool OnProgress(const ExportProgress& progress);
+    void ShowEndDialog(const AudioOptions& options, unsigned sampleRate);
 
     CVarnuDoc& m_doc;
     std::string m_targetPath;
+    AudioDevice* m_device;
+    std::function<void(const std::string&)> m_statusSink;
     std::optional<AudioOptions> m_options;
     ExportJob::Clock m_clock;
     std::function<void(const ExportProgress&)> m_observer;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <algorithm>
+
 namespace {
 
 class QtFileDialogs : public IFileDialogs {
@@ -38,5 +40,14 @@ void SetFileDialogs(IFileDialogs* dialogs) {
 
 std::string QtNameFilter(const std::string& filter) {
     const size_t bar = filter.find('|');
-    return bar == std::string::npos ? filter : filter.substr(0, bar);
+    if (bar == std::string::npos)
+        return filter;
+    const std::string name = filter.substr(0, bar);
+    // Qt takes the patterns from the name's last brackets; when the name does not spell them
+    // out ("Video files (mp4/wmv/mov)"), they are added from the pattern part.
+    std::string patterns = filter.substr(bar + 1, filter.find('|', bar + 1) - bar - 1);
+    std::replace(patterns.begin(), patterns.end(), ';', ' ');
+    if (patterns.empty() || name.ends_with("(" + patterns + ")"))
+        return name;
+    return name + " (" + patterns + ")";
 }

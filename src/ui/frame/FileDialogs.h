@@ -25,5 +25,6 @@ IFileDialogs& FileDialogs();
 /// Installs file dialogs (not owned); nullptr restores the Qt dialogs.
 void SetFileDialogs(IFileDialogs* dialogs);
 
-/// A filter of the form "Name (*.ext)|*.ext||" as Qt's name filter "Name (*.ext)".
+/// A filter of the form "Name (*.ext)|*.ext||" as Qt's name filter "Name (*.ext)"; patterns
+/// the name does not spell out are added ("Name (a/b)|*.a;*.b||" gives "Name (a/b) (*.a *.b)").
 std::string QtNameFilter(const std::string& filter);

@@ -2,7 +2,9 @@
 
 #include "services/EventLog.h"
 #include "services/UpdateClient.h"
+#include "ui/dialogs/DlgSoftwareUpdate.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -20,10 +22,9 @@ void CStudioUpdateUi::OpenUrl(const std::string& url) {
         QDesktopServices::openUrl(target);
 }
 
-int CStudioUpdateUi::RunUpdateDialog(const UpdateOffer&) {
-    // The update dialog is not part of the studio yet: the offer is left for later, as
-    // "Remind me later" would.
-    return UpdateResult::Cancelled;
+int CStudioUpdateUi::RunUpdateDialog(const UpdateOffer& offer) {
+    return CDlgSoftwareUpdate::Run(
+        offer, [this](const std::string& url) { OpenUrl(url); }, QApplication::activeWindow());
 }
 
 void CStudioUpdateUi::LogEvent(const std::string& message) {

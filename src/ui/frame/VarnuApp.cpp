@@ -24,6 +24,7 @@
 #include "ui/frame/SplashWindow.h"
 #include "ui/frame/StudioUpdateUi.h"
 #include "ui/frame/VarnuView.h"
+#include "ui/frame/ViewDialogs.h"
 #include "ui/kit/UiIconCache.h"
 #include "ui/kit/UiMessageBox.h"
 #include "ui/kit/UiStyle.h"
@@ -130,9 +131,19 @@ int CVarnuApp::Run() {
     presets.SetCategories(categories);
 
     CPlaybackEngine engine(device);
-    auto* view = new CVarnuView(doc, presets, engine, &log);
+    SetViewDialogsDevice(&device);
+    auto* view = new CVarnuView(doc, presets, engine, &log, &device);
     CMainFrame frame(view, &log);
-    frame.SetOnClosed([&device] { device.ReleaseAudioSystem(); });
+    SetViewDialogsHelp([view](const std::string& topic) {
+        ViewArgs args;
+        args.text = topic;
+        view->Execute(ViewCommand::ShowHelpTopic, args);
+    });
+    frame.SetOnClosed([&device] {
+        SetViewDialogsDevice(nullptr);
+        SetViewDialogsHelp({});
+        device.ReleaseAudioSystem();
+    });
 
     std::unique_ptr<CSplashWindow> splash;
     CStudioUpdateUi updateUi(&log, [&splash] {

@@ -2,6 +2,7 @@
 
 #include "model/MessageBox.h"
 #include "model/Segment.h"
+#include "model/SegmentKind.h"
 #include "model/VarnuDoc.h"
 #include "services/EventLog.h"
 #include "ui/frame/DlgHelp.h"
@@ -14,7 +15,19 @@
 #include "ui/frame/ViewDialogs.h"
 #include "ui/frame/ViewLayout.h"
 #include "ui/frame/ViewZoom.h"
+#include "ui/graph/PaneGraph.h"
+#include "ui/graph/PaneSplitterGraph.h"
 #include "ui/kit/UiStyle.h"
+#include "ui/media/MediaWindows.h"
+#include "ui/properties/DlgSegmentBreathwork.h"
+#include "ui/properties/PaneProperties.h"
+#include "ui/properties/StudioFileChooser.h"
+#include "ui/properties/StudioInstrumentPreviewer.h"
+#include "ui/properties/StudioPreviewPlayer.h"
+#include "ui/properties/StudioPropertiesHost.h"
+#include "ui/tracks/PaneHScroll.h"
+#include "ui/tracks/PaneTimeline.h"
+#include "ui/tracks/PaneTracks.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,25 +36,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-using Role = CPanePlaceholder::Role;
-
-struct PaneInfo {
-    int id;
-    const char* name;
-    Role role;
-};
-
-// The panes that are placeholders for now, in creation order.
-constexpr PaneInfo kPaneInfos[] = {
-    {CVarnuView::kTimelineId, "Time Ruler", Role::TimeArea},
-    {CVarnuView::kHScrollId, "Scroll", Role::TimeArea},
-    {CVarnuView::kPropertiesSplitterId, "", Role::PropertiesSplitter},
-    {CVarnuView::kPropertiesId, "Properties", Role::Plain},
-    {CVarnuView::kTracksId, "Tracks", Role::TimeArea},
-    {CVarnuView::kGraphId, "Graph", Role::TimeArea},
-    {CVarnuView::kGraphSplitterId, "", Role::GraphSplitter},
-};
 
 // Commands that change the track or segment lists the mixer is reading; they wait until
 // playback has stopped.
@@ -66,10 +60,10 @@ bool ChangesStructure(ViewCommand c) {
 } // namespace
 
 CVarnuView::CVarnuView(CVarnuDoc& doc, CSegmentPresets& presets, IPlaybackEngine& engine,
-                       CEventLog* log, QWidget* parent)
+                       CEventLog* log, AudioDevice* device, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_presets(presets), m_engine(engine), m_log(log),
       m_editor(doc, presets), m_scale(CUiStyle::DisplayScale()), m_toolbar(new CPaneToolbar(this)),
-      m_controlbar(new CPaneControlbar(this)) {
+      m_controlbar(new CPaneControlbar(this)), m_device(device) {
     setFocusPolicy(Qt::StrongFocus);
     m_state.rowHeight = Scaled(65, m_scale);
     m_state.trackHeaderWidth = Scaled(136, m_scale);
@@ -78,11 +72,7 @@ CVarnuView::CVarnuView(CVarnuDoc& doc, CSegmentPresets& presets, IPlaybackEngine
     m_propertiesWidth = Scaled(360, m_scale);
     m_toolbar->SetDocument(&m_doc, &m_state);
     m_controlbar->SetDocument(&m_doc, &m_state);
-    for (size_t i = 0; i < m_panes.size(); ++i) {
-        m_panes[i] = new CPanePlaceholder(
-            this, kPaneInfos[i].id, QString::fromLatin1(kPaneInfos[i].name), kPaneInfos[i].role);
-        m_panes[i]->SetDocument(&m_doc, &m_state);
-    }
+    CreatePanes();
     m_refreshTimer.setInterval(kRefreshIntervalMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &CVarnuView::OnRefreshTick);
     m_displayTimer.setSingleShot(true);
@@ -99,16 +89,68 @@ void CVarnuView::OnDisplayChange() {
     m_displayTimer.start();
 }
 
+void CVarnuView::CreatePanes() {
+    m_timeline = new CPaneTimeline(this);
+    m_hscroll = new CPaneHScroll(this);
+    auto* propertiesSplitter = new CPanePlaceholder(this, kPropertiesSplitterId, QString(),
+                                                    CPanePlaceholder::Role::PropertiesSplitter);
+    m_tracks = new CPaneTracks(this, m_editor);
+    m_graph = new CPaneGraph(this);
+    m_graphSplitter = new CPaneSplitterGraph(this);
+    m_panes = {m_timeline, m_hscroll, propertiesSplitter, m_tracks, m_graph, m_graphSplitter};
+    for (CAppPane* pane : m_panes)
+        pane->SetDocument(&m_doc, &m_state);
+    const auto playPosition = [this] {
+        return m_doc.m_sessionSeconds > 0 ? m_engine.PositionSeconds() / m_doc.m_sessionSeconds
+                                          : -1.0;
+    };
+    m_tracks->SetPlayPositionSource(playPosition);
+    m_timeline->SetPlayPositionSource(playPosition);
+
+    // The properties pane and the services its pages use; the sound previews need the device.
+    m_propertiesHost = std::make_unique<CStudioPropertiesHost>(*this);
+    m_fileChooser = std::make_unique<CStudioFileChooser>(this);
+    if (m_device) {
+        m_previewPlayer = std::make_unique<CStudioPreviewPlayer>(*m_device);
+        m_instrumentPreviewer = std::make_unique<CStudioInstrumentPreviewer>(*m_device);
+    }
+    m_trimmer = std::make_unique<CStudioTrimEditor>(*this);
+    PropertiesContext context;
+    context.doc = &m_doc;
+    context.host = m_propertiesHost.get();
+    context.settings = &m_settings;
+    context.presets = &m_presets;
+    context.files = m_fileChooser.get();
+    context.player = m_previewPlayer.get();
+    context.instruments = m_instrumentPreviewer.get();
+    context.trimmer = m_trimmer.get();
+    m_properties = new CPaneProperties(context, this);
+    if (m_device)
+        if (auto* breathwork = dynamic_cast<CDlgSegmentBreathwork*>(
+                m_properties->TypePage(static_cast<int>(SegmentKind::Breathwork))))
+            breathwork->SetRecorder(
+                [this](CSegment&) { MediaWindows::RunBreathworkRecorder(*this); });
+    m_video = std::make_unique<CStudioVideo>(*this);
+}
+
 CVarnuView::~CVarnuView() {
     m_refreshTimer.stop();
     m_engine.Stop();
     if (m_help)
         delete m_help;
+    // The windows and panes go before the services and the editor they use.
+    m_video.reset();
+    delete m_properties;
+    m_properties = nullptr;
+    for (CAppPane*& pane : m_panes) {
+        delete pane;
+        pane = nullptr;
+    }
 }
 
-CPanePlaceholder* CVarnuView::Pane(int id) const {
-    for (CPanePlaceholder* pane : m_panes)
-        if (pane->Id() == id)
+CAppPane* CVarnuView::Pane(int id) const {
+    for (CAppPane* pane : m_panes)
+        if (pane && pane->Id() == id)
             return pane;
     return nullptr;
 }
@@ -124,15 +166,15 @@ void CVarnuView::Layout() {
     m_controlbar->SetPropertiesWidth(m_propertiesWidth);
     m_controlbar->setGeometry(l.controlbar);
     m_controlbar->LayoutChildren();
-    Pane(kPropertiesId)->setGeometry(l.properties);
+    m_properties->setGeometry(l.properties);
     Pane(kPropertiesSplitterId)->setGeometry(l.propertiesSplitter);
-    Pane(kHScrollId)->setGeometry(l.hscroll);
-    Pane(kTimelineId)->setGeometry(l.timeline);
-    Pane(kGraphId)->setGeometry(l.graph);
-    Pane(kGraphId)->setVisible(m_graphVisible);
-    Pane(kGraphSplitterId)->setGeometry(l.graphSplitter);
-    Pane(kGraphSplitterId)->setVisible(m_graphVisible);
-    Pane(kTracksId)->setGeometry(l.tracks);
+    m_hscroll->setGeometry(l.hscroll);
+    m_timeline->setGeometry(l.timeline);
+    m_graph->setGeometry(l.graph);
+    m_graph->setVisible(m_graphVisible);
+    m_graphSplitter->setGeometry(l.graphSplitter);
+    m_graphSplitter->setVisible(m_graphVisible);
+    m_tracks->setGeometry(l.tracks);
 }
 
 void CVarnuView::resizeEvent(QResizeEvent* event) {
@@ -149,8 +191,19 @@ void CVarnuView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), CUiStyle::DialogBackground());
 }
 
+void CVarnuView::ReleaseSegments(bool wholeTrack) {
+    if (!wholeTrack) {
+        if (const CSegment* segment = m_editor.SelectedSegment())
+            m_graph->CloseEditForSegment(segment);
+        return;
+    }
+    if (const CTrack* track = m_editor.SelectedTrack())
+        for (int i = 0; i < track->m_segments.GetCount(); ++i)
+            m_graph->CloseEditForSegment(track->m_segments.Get(i));
+}
+
 bool CVarnuView::IsMouseBusy() const {
-    for (const CPanePlaceholder* pane : m_panes)
+    for (const CAppPane* pane : m_panes)
         if (pane->IsMouseBusy())
             return true;
     return false;
@@ -207,6 +260,7 @@ intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
         SegmentSelected();
         break;
     case C::GraphListForProperty:
+        m_graph->SetSegmentGraphs(m_editor.SelectedSegment(), static_cast<int>(args.value));
         if (args.value >= 0) {
             m_graphVisible = true;
             Layout();
@@ -216,13 +270,13 @@ intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
         SessionRefresh();
         break;
     case C::GraphSplitterDrag: {
-        const int bottom = Pane(kGraphId)->geometry().y() + m_graphHeight;
+        const int bottom = m_graph->geometry().y() + m_graphHeight;
         m_graphHeight = GraphHeightForDrag(static_cast<int>(args.value), bottom, height(), m_scale);
         Layout();
         break;
     }
     case C::PropertiesSplitterDrag: {
-        const QRect properties = Pane(kPropertiesId)->geometry();
+        const QRect properties = m_properties->geometry();
         m_propertiesWidth = PropertiesWidthForDrag(
             static_cast<int>(args.value), properties.x() + properties.width(), width(), m_scale);
         Layout();
@@ -266,8 +320,9 @@ intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
     case C::SaveSessionAs:
         return SaveAs() ? 1 : 0;
     case C::DeleteSegment:
+        ReleaseSegments(false);
         if (m_editor.DeleteSegment())
-            RepaintPanes(true);
+            SegmentSelected();
         break;
     case C::Export:
         Export();
@@ -311,12 +366,18 @@ intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
         TrackColour(static_cast<int>(args.value));
         break;
     case C::RemoveTrack:
-        if (m_editor.RemoveTrack())
+        ReleaseSegments(true);
+        if (m_editor.RemoveTrack()) {
+            m_tracks->TrackCountChanged();
             SegmentSelected();
+        }
         break;
     case C::RemoveEmptyTracks:
-        if (m_editor.RemoveEmptyTracks())
-            RepaintPanes(true);
+        // Only tracks without segments go; the selection is shown again all the same.
+        if (m_editor.RemoveEmptyTracks()) {
+            m_tracks->TrackCountChanged();
+            SegmentSelected();
+        }
         break;
     case C::ActivateAllTracks:
         m_editor.ActivateAllTracks();
@@ -455,23 +516,41 @@ intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
                         {}, MessageIcon::Exclamation, MB_OK);
             break;
         }
-        if (ViewDialogs().OpenDialog(command, *this, args))
+        if (ViewDialogs().OpenDialog(command, *this, args)) {
+            m_tracks->NormaliseCrossFades();
             SessionRefresh();
+            SegmentSelected();
+        }
         break;
+    case C::GraphEdit:
+        m_graph->OpenEditDialog();
+        break;
+    case C::VideoSeekToMarker:
+        m_editor.SetPlayMarker(m_state.playMarker);
+        return ViewDialogs().OpenDialog(command, *this, args) ? 1 : 0;
     case C::SoundRecorder:
     case C::Options:
     case C::SoundEditor:
     case C::Notes:
     case C::ToggleVideo:
     case C::SelectVideo:
-    case C::VideoSeekToMarker:
     case C::VideoFit:
     case C::VideoRepaint:
     case C::VideoPlace:
-    case C::GraphEdit:
-        if (command == C::SoundRecorder || command == C::SoundEditor || command == C::Options)
+        if (command == C::SoundRecorder || command == C::SoundEditor || command == C::Options ||
+            command == C::SelectVideo)
             Stop();
-        return ViewDialogs().OpenDialog(command, *this, args) ? 1 : 0;
+        if (const bool done = ViewDialogs().OpenDialog(command, *this, args);
+            done && (command == C::SoundEditor || command == C::SelectVideo)) {
+            // A sound file or the session length may have changed under the segments.
+            m_tracks->NormaliseCrossFades();
+            if (command == C::SelectVideo)
+                SessionRefresh();
+            RepaintPanes(true);
+            return 1;
+        } else {
+            return done ? 1 : 0;
+        }
     }
     return 0;
 }

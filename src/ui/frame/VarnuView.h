@@ -16,16 +16,29 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
+class AudioDevice;
 class CAppPane;
 class CEventLog;
 class CPaneControlbar;
-class CPanePlaceholder;
+class CPaneGraph;
+class CPaneHScroll;
+class CPaneProperties;
+class CPaneSplitterGraph;
+class CPaneTimeline;
 class CPaneToolbar;
+class CPaneTracks;
 class CSegment;
 class CSegmentPresets;
+class CStudioVideo;
 class CVarnuDoc;
+class IInstrumentPreviewer;
 class IPlaybackEngine;
+class IPreviewPlayer;
+class IPropertiesFileChooser;
+class IPropertiesHost;
+class ITrimEditor;
 
 class CVarnuView : public QWidget {
     Q_OBJECT
@@ -47,9 +60,10 @@ public:
     static constexpr int kDisplayChangeDelayMs = 1000;
 
     /// Works on `doc`, keeps the segment clipboard in `presets`, plays through `engine`; `log`
-    /// (may be null) receives the events the view logs. None is owned.
+    /// (may be null) receives the events the view logs; `device` (may be null) plays the sound
+    /// previews of the properties pane. None is owned.
     CVarnuView(CVarnuDoc& doc, CSegmentPresets& presets, IPlaybackEngine& engine, CEventLog* log,
-               QWidget* parent = nullptr);
+               AudioDevice* device = nullptr, QWidget* parent = nullptr);
     ~CVarnuView() override;
 
     /// Carries out a command of the view command table; returns the command's result (0 unless
@@ -93,7 +107,18 @@ public:
     bool IsDisplayTimerActive() const { return m_displayTimer.isActive(); }
     CPaneToolbar* Toolbar() const { return m_toolbar; }
     CPaneControlbar* Controlbar() const { return m_controlbar; }
-    CPanePlaceholder* Pane(int id) const;
+    /// The pane with that id (nullptr for the properties pane, which is not a CAppPane).
+    CAppPane* Pane(int id) const;
+    CPaneTracks* Tracks() const { return m_tracks; }
+    CPaneTimeline* Timeline() const { return m_timeline; }
+    CPaneHScroll* HScroll() const { return m_hscroll; }
+    CPaneGraph* Graph() const { return m_graph; }
+    CPaneProperties* Properties() const { return m_properties; }
+    /// The sound device of the studio, or nullptr (tests).
+    AudioDevice* Device() const { return m_device; }
+    IPlaybackEngine& Engine() { return m_engine; }
+    /// The background video window.
+    CStudioVideo& Video() { return *m_video; }
     /// The help window, or nullptr before it was first shown.
     CDlgHelp* HelpWindow() const { return m_help; }
     /// The main window title for the document: "<title> - Varnu Studio".
@@ -114,6 +139,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void CreatePanes();
+    /// `segment` (nullptr: every segment of the selected track) is about to be freed: the
+    /// graph pane lets go of it.
+    void ReleaseSegments(bool wholeTrack);
     // Transport.
     void Play();
     void Pause();
@@ -175,7 +204,20 @@ private:
 
     CPaneToolbar* m_toolbar;
     CPaneControlbar* m_controlbar;
-    std::array<CPanePlaceholder*, 7> m_panes{};
+    AudioDevice* m_device;
+    CPaneTimeline* m_timeline = nullptr;
+    CPaneHScroll* m_hscroll = nullptr;
+    CPaneTracks* m_tracks = nullptr;
+    CPaneGraph* m_graph = nullptr;
+    CPaneSplitterGraph* m_graphSplitter = nullptr;
+    CPaneProperties* m_properties = nullptr;
+    std::unique_ptr<IPropertiesHost> m_propertiesHost;
+    std::unique_ptr<IPropertiesFileChooser> m_fileChooser;
+    std::unique_ptr<IPreviewPlayer> m_previewPlayer;
+    std::unique_ptr<IInstrumentPreviewer> m_instrumentPreviewer;
+    std::unique_ptr<ITrimEditor> m_trimmer;
+    std::unique_ptr<CStudioVideo> m_video;
+    std::array<CAppPane*, 6> m_panes{};
     bool m_graphVisible = true;
     int m_graphHeight = 120;
     int m_propertiesWidth = 360;

@@ -13,12 +13,15 @@
 #include "ui/frame/DataFolders.h"
 #include "ui/frame/DlgHelp.h"
 #include "ui/frame/ExportNaming.h"
-#include "ui/frame/PanePlaceholder.h"
 #include "ui/frame/PaneToolbar.h"
 #include "ui/frame/ToolbarMenus.h"
 #include "ui/frame/ViewDialogs.h"
 #include "ui/frame/ViewZoom.h"
+#include "ui/graph/PaneGraph.h"
 #include "ui/kit/UiMenuPopup.h"
+#include "ui/properties/PaneProperties.h"
+#include "ui/tracks/PaneHScroll.h"
+#include "ui/tracks/PaneTracks.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -28,13 +31,15 @@
 #include <ctime>
 
 void CVarnuView::SegmentSelected() {
-    // The properties and graph panes follow the selection once they exist; the play marker
-    // moves to the segment now.
+    CSegment* segment = m_editor.SelectedSegment();
+    m_properties->ShowSegment(segment, segment ? segment->m_kind : -1);
+    m_graph->SetSegmentGraphs(segment, -1);
     MarkerToSegment();
     RepaintPanes(true);
 }
 
 void CVarnuView::SessionRefresh() {
+    m_tracks->HandFadesToNeighbours();
     m_doc.m_tracks.FitAllToMedia(m_doc.m_sessionSeconds);
     m_doc.SetModified(true);
     RepaintPanes(true);
@@ -78,14 +83,8 @@ void CVarnuView::AddTrack() {
 }
 
 void CVarnuView::ShowTrackRow(int track) {
-    CPanePlaceholder* tracks = Pane(kTracksId);
-    const int rowHeight = std::max(1, m_state.rowHeight);
-    const int visibleRows = std::max(1, tracks->height() / rowHeight);
-    const int first = tracks->FirstRow();
-    if (track < first)
-        tracks->ScrollRows(track - first, m_doc.m_tracks.GetCount());
-    else if (track >= first + visibleRows)
-        tracks->ScrollRows(track - (first + visibleRows) + 1, m_doc.m_tracks.GetCount());
+    m_tracks->TrackCountChanged();
+    m_tracks->MakeRowVisible(track);
     RepaintPanes(true);
 }
 
@@ -129,17 +128,13 @@ void CVarnuView::FadeDialog(bool fadeOut) {
     double seconds = 0.0;
     if (!m_editor.PrepareFade(fadeOut, shape, seconds))
         return;
-    // Cross-fades are recognised by the tracks pane's overlap rule: the neighbour on that
-    // side overlaps the segment.
-    const CTrack* track = m_editor.SelectedTrack();
-    const int index = m_editor.GetSelection().segment;
-    const CSegment* segment = m_editor.SelectedSegment();
-    const CSegment* neighbour = track ? track->m_segments.Get(index + (fadeOut ? 1 : -1)) : nullptr;
-    const bool overlaps = neighbour && (fadeOut ? neighbour->m_start < segment->m_end
-                                                : neighbour->m_end > segment->m_start);
+    // A fade over a box that overlaps its neighbour is a cross-fade; the neighbour follows it.
+    const bool overlaps = m_tracks->OverlapsNeighbour(fadeOut);
     if (ViewDialogs().AskFade(fadeOut, overlaps, shape, seconds) &&
-        m_editor.SetFade(fadeOut, shape, seconds))
+        m_editor.SetFade(fadeOut, shape, seconds)) {
+        m_tracks->HandFadesToNeighbours();
         SegmentSelected();
+    }
 }
 
 void CVarnuView::ZoomIn() {
@@ -177,6 +172,7 @@ void CVarnuView::ZoomToSegment() {
 void CVarnuView::AfterZoom() {
     if (ViewZoom::MarkerIntoView(m_state))
         m_editor.SetPlayMarker(m_state.playMarker);
+    m_hscroll->UpdateFromView();
     SessionRefresh();
 }
 
@@ -186,11 +182,12 @@ void CVarnuView::ScrollTime(double steps) {
     ViewZoom::ScrollTime(m_state, steps);
     if (ViewZoom::MarkerIntoView(m_state))
         m_editor.SetPlayMarker(m_state.playMarker);
+    m_hscroll->UpdateFromView();
     RepaintPanes(true);
 }
 
 void CVarnuView::ScrollRows(int rows) {
-    Pane(kTracksId)->ScrollRows(rows, m_doc.m_tracks.GetCount());
+    m_tracks->ScrollRows(rows);
     RepaintPanes(false);
 }
 

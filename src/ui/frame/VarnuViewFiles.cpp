@@ -2,11 +2,16 @@
 
 #include "ui/frame/VarnuView.h"
 
+#include "media/VideoSession.h"
 #include "model/VarnuDoc.h"
 #include "services/AppFolders.h"
 #include "ui/frame/FileDialogs.h"
 #include "ui/frame/ViewDialogs.h"
 #include "ui/frame/ViewZoom.h"
+#include "ui/graph/PaneGraph.h"
+#include "ui/properties/PaneProperties.h"
+#include "ui/tracks/PaneHScroll.h"
+#include "ui/tracks/PaneTracks.h"
 
 #include <filesystem>
 
@@ -47,6 +52,11 @@ void CVarnuView::ResetViewForSession() {
     ViewZoom::ZoomFull(m_state);
     m_editor.SetSelection(-1, -1);
     m_editor.SetPlayMarker(0.0);
+    m_properties->Clear();
+    m_graph->ResetForSession();
+    Layout();
+    m_tracks->Reset();
+    m_hscroll->Reset();
 }
 
 void CVarnuView::NewSession() {
@@ -82,7 +92,9 @@ void CVarnuView::OpenSession() {
         return;
     if (m_doc.OpenSession(path)) {
         m_settings.WriteString(SettingNames::FolderSessions, FolderOf(path));
-        // The video window shows the session's own background video, if it has one.
+        // The video window shows the session's own background video, if it has one and it
+        // can be opened.
+        CheckVideoAfterOpen(m_doc);
         ViewDialogs().OpenDialog(ViewCommand::VideoPlace, *this, {});
     }
     ResetViewForSession();
@@ -136,6 +148,7 @@ void CVarnuView::FinishStartup(const std::string& sessionPath) {
     ResetViewForSession();
     if (!sessionPath.empty() && m_doc.OpenSession(sessionPath)) {
         m_settings.WriteString(SettingNames::FolderSessions, FolderOf(sessionPath));
+        CheckVideoAfterOpen(m_doc);
         ViewDialogs().OpenDialog(ViewCommand::VideoPlace, *this, {});
         ResetViewForSession();
     }

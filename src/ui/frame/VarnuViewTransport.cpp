@@ -7,14 +7,16 @@
 #include "model/Segment.h"
 #include "model/VarnuDoc.h"
 #include "services/SettingsOptionsStore.h"
+#include "ui/frame/AppPane.h"
 #include "ui/frame/PaneControlbar.h"
 #include "ui/frame/PaneMeterLevels.h"
 #include "ui/frame/PaneMeterSound.h"
-#include "ui/frame/PanePlaceholder.h"
 #include "ui/frame/PaneStatus.h"
 #include "ui/frame/PlaybackEngine.h"
 #include "ui/frame/ViewDialogs.h"
 #include "ui/frame/ViewZoom.h"
+#include "ui/graph/PaneGraph.h"
+#include "ui/properties/PaneProperties.h"
 
 #include <algorithm>
 
@@ -43,6 +45,7 @@ void CVarnuView::Play() {
         return;
     m_state.isPlaying = true;
     m_editor.SetPlaying(true);
+    m_properties->SetPlaying(true);
     m_refreshTimer.start();
     RepaintPanes(true);
 }
@@ -68,6 +71,8 @@ void CVarnuView::StopMixer() {
     m_state.isPlaying = false;
     m_engine.Stop();
     m_editor.SetPlaying(false);
+    m_properties->SetPlaying(false);
+    m_graph->SetPlayPosition(-1.0);
     UpdateMeters();
     RepaintPanes(true);
 }
@@ -149,6 +154,7 @@ void CVarnuView::OnRefreshTick() {
                     MessageIcon::Exclamation, MB_OK);
         return;
     }
+    m_graph->SetPlayPosition(position);
     UpdateMeters();
     RepaintPanes(true);
 }
@@ -167,7 +173,7 @@ void CVarnuView::UpdateMeters() {
 }
 
 void CVarnuView::RepaintPanes(bool withControlbar) {
-    for (CPanePlaceholder* pane : m_panes)
+    for (CAppPane* pane : m_panes)
         pane->update();
     if (withControlbar) {
         m_controlbar->update();

@@ -9,8 +9,10 @@
 #include "ui/frame/ViewCommand.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+class AudioDevice;
 class CVarnuDoc;
 class CVarnuView;
 
@@ -39,3 +41,7 @@ public:
 IViewDialogs& ViewDialogs();
 /// Installs dialogs (not owned); nullptr restores the studio's own.
 void SetViewDialogs(IViewDialogs* dialogs);
+/// The sound device the studio's own dialogs play through (not owned; nullptr for none).
+void SetViewDialogsDevice(AudioDevice* device);
+/// Where the Help buttons of the studio's own dialogs send their topics (empty: nowhere).
+void SetViewDialogsHelp(std::function<void(const std::string& topic)> help);
