@@ -13,3 +13,10 @@ for b in "$root"/build-bench/bench/bench_*; do
     echo "== $(basename "$b")"
     "$b" "$@"
 done
+
+# Start-up of the studio: time until the main window is shown and memory when idle.
+if [ -x "$root/build-bench/src/app/varnu-studio" ]; then
+    echo "== studio start-up"
+    bash "$root/tests/app/studio_smoke.sh" "$root/build-bench/src/app/varnu-studio" \
+        "$root/build-bench/src/cli/varnu" "$root/build-bench/studio-startup" || true
+fi
