@@ -250,10 +250,13 @@ void CVarnuView::OpenWebPage(const char* path) {
 }
 
 void CVarnuView::OpenUserGuide() {
-    const QString guide = DataFolders::Help() + QStringLiteral("/guide.pdf");
-    if (guide.startsWith('/') && QFileInfo::exists(guide) &&
-        QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
-        return;
+    // The guide as a PDF when one is installed, otherwise the guide's web page.
+    for (const QString name : {QStringLiteral("/guide.pdf"), QStringLiteral("/UserGuide.html")}) {
+        const QString guide = DataFolders::Help() + name;
+        if (guide.startsWith('/') && QFileInfo::exists(guide) &&
+            QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
+            return;
+    }
     ShowMessage("User Guide", "Failed to open the PDF User Guide.",
                 "Please download and install the Adobe Acorbat Reader to view the PDF file.",
                 MessageIcon::Exclamation, MB_OK);
