@@ -115,6 +115,10 @@ protected:
 class CrashKindsTest : public CrashHandlerTest, public ::testing::WithParamInterface<CrashCase> {};
 
 TEST_P(CrashKindsTest, LeavesTheThreeFilesAndEndsByTheSameSignal) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer takes the fault signals for its own reports in this build.
+    GTEST_SKIP() << "fault signals belong to AddressSanitizer here";
+#endif
     const CrashCase& crash = GetParam();
     const int status = RunChild({m_folder, ""}, crash.crash);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
