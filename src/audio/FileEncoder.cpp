@@ -2,6 +2,7 @@
 
 #include "audio/EncodedFileWriter.h"
 #include "audio/ExportFormat.h"
+#include "audio/TempFile.h"
 #include "model/MessageBox.h"
 
 #include <cerrno>
@@ -20,30 +21,6 @@ const char* const kCreateFailed =
 const char* const kStartWavFailed = "Failed to start the encoder stream - uncomressed.";
 const char* const kStartCompressedFailed = "Failed to start the encoder stream - compression.";
 const char* const kWriteFailed = "Failed to write to the encoder.";
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates a new, hidden file next to the target with the usual permissions (0666 less umask).
-// `tempPath` is set only when the file was created.
-int CreateTempFile(const std::string& folder, std::string& tempPath) {
-    std::random_device device;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[40];
-        std::snprintf(name, sizeof name, "/.varnu-export-%08x.part", device());
-        const std::string candidate = folder + name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            tempPath = candidate;
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -78,7 +55,7 @@ bool FileEncoder::Start(const std::string& path, int channels, int format, int b
         Fail(kCreateFailed, 0);
         return false;
     }
-    const int fd = CreateTempFile(FolderOf(path), m_tempPath);
+    const int fd = CreateTempFile(FolderOf(path), "varnu-export", m_tempPath);
     if (fd < 0) {
         Fail(kCreateFailed, errno);
         return false;

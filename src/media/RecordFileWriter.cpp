@@ -2,6 +2,7 @@
 
 #include "audio/EncodedFileWriter.h"
 #include "audio/ExportFormat.h"
+#include "audio/TempFile.h"
 #include "model/MessageBox.h"
 
 #include <algorithm>
@@ -30,28 +31,6 @@ void ShowFailure(const char* headline, int code) {
     ShowMessage(kCaption, headline, text, MessageIcon::Exclamation, MB_OK);
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-int CreateTempFile(const std::string& folder, std::string& tempPath) {
-    std::random_device device;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[40];
-        std::snprintf(name, sizeof name, "/.varnu-record-%08x.part", device());
-        const std::string candidate = folder + name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            tempPath = candidate;
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 } // namespace
 
 RecordFileWriter::RecordFileWriter() = default;
@@ -77,7 +56,7 @@ bool RecordFileWriter::Open(const std::string& path, int format, int bitrateInde
         ShowFailure(kCreateFailed, 0);
         return false;
     }
-    const int fd = CreateTempFile(FolderOf(path), m_tempPath);
+    const int fd = CreateTempFile(FolderOf(path), "varnu-record", m_tempPath);
     if (fd < 0) {
         ShowFailure(kCreateFailed, errno);
         return false;
