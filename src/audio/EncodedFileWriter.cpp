@@ -1,5 +1,7 @@
 #include "audio/EncodedFileWriter.h"
 
+#include "audio/ExportFormat.h"
+
 #include <cerrno>
 
 #include <unistd.h>
@@ -21,4 +23,12 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
         size -= static_cast<std::size_t>(done);
     }
     return true;
+}
+
+std::unique_ptr<IEncodedFileWriter> CreateEncodedFileWriter(int format) {
+    if (format == kFormatMp3)
+        return CreateMp3FileWriter();
+    if (format == kFormatOgg)
+        return CreateOggFileWriter();
+    return CreateWavFileWriter();
 }

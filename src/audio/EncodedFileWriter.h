@@ -30,6 +30,8 @@ public:
 std::unique_ptr<IEncodedFileWriter> CreateWavFileWriter();
 std::unique_ptr<IEncodedFileWriter> CreateMp3FileWriter();
 std::unique_ptr<IEncodedFileWriter> CreateOggFileWriter();
+/// The writer for an export format (kFormatMp3, kFormatOgg; WAV for anything else).
+std::unique_ptr<IEncodedFileWriter> CreateEncodedFileWriter(int format);
 
 /// Writes all `size` bytes to `fd` (retrying short writes and EINTR); false with errno set.
 bool WriteAll(int fd, const void* data, std::size_t size);

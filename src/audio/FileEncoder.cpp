@@ -67,9 +67,7 @@ bool FileEncoder::Start(const std::string& path, int channels, int format, int b
     fileFormat.sampleType = sampleType;
     fileFormat.largeFile = largeFile;
     fileFormat.bitrateKbps = BitrateOfIndex(bitrateIndex);
-    std::unique_ptr<IEncodedFileWriter> writer = format == kFormatMp3   ? CreateMp3FileWriter()
-                                                 : format == kFormatOgg ? CreateOggFileWriter()
-                                                                        : CreateWavFileWriter();
+    std::unique_ptr<IEncodedFileWriter> writer = CreateEncodedFileWriter(format);
     errno = 0;
     if (!writer->Open(fd, fileFormat)) {
         const int code = writer->LastError();

@@ -66,9 +66,7 @@ bool RecordFileWriter::Open(const std::string& path, int format, int bitrateInde
     fileFormat.sampleRate = sampleRate;
     fileFormat.sampleType = sampleType;
     fileFormat.bitrateKbps = BitrateOfIndex(bitrateIndex);
-    std::unique_ptr<IEncodedFileWriter> writer = format == kFormatMp3   ? CreateMp3FileWriter()
-                                                 : format == kFormatOgg ? CreateOggFileWriter()
-                                                                        : CreateWavFileWriter();
+    std::unique_ptr<IEncodedFileWriter> writer = CreateEncodedFileWriter(format);
     errno = 0;
     if (!writer->Open(fd, fileFormat)) {
         const int code = writer->LastError();
