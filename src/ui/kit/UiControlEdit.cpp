@@ -247,14 +247,7 @@ void CUiControlEdit::timerEvent(QTimerEvent* event) {
 
 void CUiControlEdit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), CUiStyle::DialogBackground());
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool hot = isEnabled() && (hasFocus() || IsHover());
-    painter.setPen(hot ? CUiStyle::Accent() : CUiStyle::Grey(90));
-    painter.setBrush(CUiStyle::FieldBackground());
-    const qreal radius = std::max(2, CUiStyle::Scaled(3));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    CUiStyle::DrawField(painter, rect(), isEnabled() && (hasFocus() || IsHover()));
 
     painter.setFont(font());
     const QFontMetrics metrics(font());

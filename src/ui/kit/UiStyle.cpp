@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,4 +105,14 @@ QFont CUiStyle::MessageHeadlineFont() {
 
 QFont CUiStyle::MessageTextFont() {
     return Font(kBaseFontSize + 2.0);
+}
+
+void CUiStyle::DrawField(QPainter& painter, const QRect& area, bool hot) {
+    painter.fillRect(area, DialogBackground());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(hot ? Accent() : Grey(90));
+    painter.setBrush(FieldBackground());
+    const qreal radius = std::max(2, Scaled(3));
+    painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.setRenderHint(QPainter::Antialiasing, false);
 }

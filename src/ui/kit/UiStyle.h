@@ -46,4 +46,7 @@ public:
     static QFont TitleFont();           // 1.4 F
     static QFont MessageHeadlineFont(); // 2 F, bold
     static QFont MessageTextFont();     // F + 2
+    /// The box of an edit field filling `area`: dialog background, rounded field with a grey
+    /// border, or an accent border when `hot` (focused or hovered).
+    static void DrawField(QPainter& painter, const QRect& area, bool hot);
 };
