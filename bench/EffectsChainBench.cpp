@@ -2,6 +2,7 @@
 // at 0.5) at 44100 Hz, in frames per second, for mixer-sized and export-sized blocks.
 
 #include "audio/EffectsChain.h"
+#include "audio/dsp/Reverb.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,31 @@ void BM_EffectsChainFull(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EffectsChainFull)->Arg(441)->Arg(1000);
+
+// The reverb alone, the most expensive unit, on export-sized blocks.
+void BM_Reverb(benchmark::State& state) {
+    constexpr unsigned kRate = 44100;
+    constexpr unsigned kBlock = 1000;
+    Reverb reverb(kRate);
+    reverb.Reset(kRate);
+    reverb.SetParameters(0.0, -10.0, 3000.0, 0.5);
+    std::vector<float> buffer(2 * kBlock);
+    uint32_t seed = 1;
+    for (float& v : buffer) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    std::vector<float> work(buffer.size());
+    for (auto _ : state) {
+        std::copy_n(buffer.begin(), buffer.size(), work.begin());
+        reverb.Process(work.data(), kBlock);
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                                                  benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_Reverb);
 
 } // namespace
 

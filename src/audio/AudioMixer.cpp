@@ -36,11 +36,17 @@ void MixerError(const char* headline) {
 
 CAudioMixer::CAudioMixer() = default;
 
-CAudioMixer::~CAudioMixer() { Stop(); }
+CAudioMixer::~CAudioMixer() {
+    Stop();
+}
 
-bool CAudioMixer::StartPlayback(const MixerStartInfo& info) { return Start(info); }
+bool CAudioMixer::StartPlayback(const MixerStartInfo& info) {
+    return Start(info);
+}
 
-bool CAudioMixer::StartExport(const MixerStartInfo& info) { return Start(info); }
+bool CAudioMixer::StartExport(const MixerStartInfo& info) {
+    return Start(info);
+}
 
 bool CAudioMixer::Start(const MixerStartInfo& info) {
     Stop();
@@ -76,6 +82,12 @@ bool CAudioMixer::Start(const MixerStartInfo& info) {
     m_threadStarted.Reset();
     m_blockRequested.Reset();
     m_blockDone.Reset();
+    m_aheadFrames = 0;
+    m_aheadStarted = false;
+    m_aheadEnded = false;
+    m_pulledOnRequest = false;
+    m_blocksRendered = 0;
+    m_blocksTaken = 0;
     try {
         m_thread = std::thread(&CAudioMixer::ThreadMain, this);
     } catch (const std::system_error&) {
@@ -148,12 +160,16 @@ void CAudioMixer::LocateFirstSegment(MixerTrack& track) {
     }
 }
 
-void CAudioMixer::ReleaseTracks() { m_tracks.clear(); }
+void CAudioMixer::ReleaseTracks() {
+    m_tracks.clear();
+}
 
 void CAudioMixer::ThreadMain() {
     m_running = true;
     m_threadStarted.Set();
     m_blockRequested.Wait();
+    if (m_aheadFrames != 0 && !m_stopRequested)
+        RenderAheadLoop();
     while (!m_stopRequested) {
         if (m_position < m_totalFrames) {
             RenderBlock();
@@ -171,6 +187,27 @@ void CAudioMixer::ThreadMain() {
     m_blockDone.Set();
 }
 
+void CAudioMixer::RenderAheadLoop() noexcept {
+    for (uint64_t k = 0;; ++k) {
+        while (!m_stopRequested && k - m_blocksTaken.load() >= kAheadSlots)
+            m_blockRequested.Wait();
+        if (m_stopRequested)
+            return;
+        const unsigned slot = k % kAheadSlots;
+        m_outBuffer = m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * kMaxBlockFrames;
+        m_outFrames = m_aheadFrames;
+        m_slotPastEnd[slot] = m_position >= m_totalFrames;
+        if (!m_slotPastEnd[slot]) {
+            RenderBlock();
+        } else {
+            std::memset(m_outBuffer, 0, sizeof(float) * 2 * m_outFrames);
+            m_running = false;
+        }
+        m_blocksRendered.store(k + 1);
+        m_blockDone.Set();
+    }
+}
+
 void CAudioMixer::RenderBlock() noexcept {
     std::memset(m_outBuffer, 0, sizeof(float) * 2 * m_outFrames);
     m_blockStart = m_position;
@@ -183,9 +220,10 @@ void CAudioMixer::RenderBlock() noexcept {
         for (size_t i = 0; i < samples; ++i)
             m_outBuffer[i] += in[i];
     }
-    double level = m_volumeGraph ? m_volumeGraph->Evaluate(static_cast<double>(m_blockStart) /
-                                                           (m_sessionFrames - 1))
-                                 : 0.5;
+    double level =
+        m_volumeGraph
+            ? m_volumeGraph->Evaluate(static_cast<double>(m_blockStart) / (m_sessionFrames - 1))
+            : 0.5;
     auto gain = static_cast<float>(2.0 * level);
     for (size_t i = 0; i < samples; ++i)
         m_outBuffer[i] *= gain;
@@ -221,8 +259,7 @@ bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
 bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
     uint32_t d = m_position;
     int count = static_cast<int>(track.segments.size());
-    if (!track.active || count == 0 || track.current < 0 || track.current >= count ||
-        m_failed) {
+    if (!track.active || count == 0 || track.current < 0 || track.current >= count || m_failed) {
         frame[0] = frame[1] = 0.0f;
         track.sound->AdvanceAbsolute();
         return true;
@@ -233,8 +270,8 @@ bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
         auto segmentFrames = static_cast<uint32_t>((segment->m_end - segment->m_start) *
                                                    m_sampleRate * m_sessionSeconds);
         track.sound->Prepare(m_sampleRate, m_sessionSeconds, segment, track.effects.get(),
-                             track.startFrame, track.endFrame, d - track.startFrame,
-                             segmentFrames, d, m_brainwaves, m_bilateral, m_volumeGraph);
+                             track.startFrame, track.endFrame, d - track.startFrame, segmentFrames,
+                             d, m_brainwaves, m_bilateral, m_volumeGraph);
         if (!track.sound->Start()) {
             NotifyFailure(track.sound->ErrorText());
             return false;
@@ -271,9 +308,51 @@ void CAudioMixer::NotifyFailure(const char* text) noexcept {
     m_failed = true;
 }
 
+void CAudioMixer::SetBlockFrames(unsigned frames) {
+    if (m_aheadStarted || m_pulledOnRequest || frames == 0 || frames > kMaxBlockFrames ||
+        !m_thread.joinable())
+        return;
+    try {
+        m_aheadSlots.assign(static_cast<size_t>(kAheadSlots) * 2 * kMaxBlockFrames, 0.0f);
+    } catch (const std::bad_alloc&) {
+        return; // blocks are then rendered on request
+    }
+    m_aheadFrames = frames;
+}
+
+unsigned CAudioMixer::PullAhead(float* buffer) {
+    // A block rendered past the end is handed out once, as a request after the end would be;
+    // the request after it ends the render.
+    if (m_aheadEnded || m_stopRequested || !m_thread.joinable())
+        return 0;
+    if (!m_aheadStarted) {
+        m_aheadStarted = true;
+        m_blockRequested.Set();
+    }
+    const uint64_t k = m_blocksTaken.load();
+    while (m_blocksRendered.load() <= k) {
+        if (m_stopRequested)
+            return 0;
+        // The consumer has nothing else to do: it spins through a whole block's render time
+        // rather than have the mixer pay for waking it.
+        m_blockDone.Wait(std::chrono::microseconds(2000));
+    }
+    const unsigned slot = k % kAheadSlots;
+    std::memcpy(buffer, m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * kMaxBlockFrames,
+                sizeof(float) * 2 * m_aheadFrames);
+    m_aheadEnded = m_slotPastEnd[slot];
+    m_blocksTaken.store(k + 1);
+    m_blockRequested.Set();
+    return m_aheadFrames;
+}
+
 unsigned CAudioMixer::PullFrames(float* buffer, unsigned maxFrames) {
+    if (m_aheadFrames != 0) // a request of another size breaks the promise: nothing more
+        return std::min<unsigned>(maxFrames, kMaxBlockFrames) == m_aheadFrames ? PullAhead(buffer)
+                                                                               : 0;
     if (m_stopRequested || !m_running || !m_thread.joinable())
         return 0;
+    m_pulledOnRequest = true;
     m_outBuffer = buffer;
     m_outFrames = std::min<unsigned>(maxFrames, kMaxBlockFrames);
     m_blockRequested.Set();
@@ -284,6 +363,7 @@ unsigned CAudioMixer::PullFrames(float* buffer, unsigned maxFrames) {
 uint32_t CAudioMixer::StreamProc(float* buffer, uint32_t byteLength) {
     if (m_stopRequested || !m_thread.joinable())
         return 0;
+    m_pulledOnRequest = true;
     m_outBuffer = buffer;
     m_outFrames = byteLength < 160000 ? byteLength / 8 : kMaxBlockFrames;
     m_blockRequested.Set();
@@ -299,7 +379,9 @@ void CAudioMixer::Stop() {
     m_thread.join();
 }
 
-void CAudioMixer::StopPlayback() { Stop(); }
+void CAudioMixer::StopPlayback() {
+    Stop();
+}
 
 void CAudioMixer::StopExport() {
     Stop();

@@ -52,6 +52,10 @@ public:
     bool StartPlayback(const MixerStartInfo& info);
     bool StartExport(const MixerStartInfo& info);
     unsigned PullFrames(float* buffer, unsigned maxFrames) override;
+    /// For an export: once the consumer has promised its block size, the mixer thread renders
+    /// up to two blocks ahead into its own buffers, so that encoding a block and rendering the
+    /// next overlap. The blocks are the same as without the promise.
+    void SetBlockFrames(unsigned frames) override;
     /// The playback stream's callback: fills `buffer` (byteLength bytes); returns bytes given.
     uint32_t StreamProc(float* buffer, uint32_t byteLength);
     void StopPlayback();
@@ -96,6 +100,19 @@ private:
     AutoResetEvent m_threadStarted;
     AutoResetEvent m_blockRequested;
     AutoResetEvent m_blockDone;
+    // Rendering ahead for an export (SetBlockFrames): the mixer fills slot k % 2 with block k
+    // while the consumer still holds fewer than two blocks.
+    static constexpr unsigned kAheadSlots = 2;
+    void RenderAheadLoop() noexcept;
+    unsigned PullAhead(float* buffer);
+    std::vector<float> m_aheadSlots;
+    unsigned m_aheadFrames = 0;
+    bool m_aheadStarted = false;
+    bool m_aheadEnded = false;
+    bool m_pulledOnRequest = false; // a block was asked for before any promise
+    std::atomic<uint64_t> m_blocksRendered{0};
+    std::atomic<uint64_t> m_blocksTaken{0};
+    bool m_slotPastEnd[kAheadSlots] = {};
     float* m_outBuffer = nullptr;
     uint32_t m_outFrames = 0;
     uint32_t m_position = 0;

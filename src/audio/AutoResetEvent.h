@@ -13,6 +13,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -30,8 +34,11 @@ public:
         }
     }
 
-    void Wait() {
-        if (SpinFor(kSpin))
+    void Wait() { Wait(kSpin); }
+
+    /// Waits with a spin of `spin` before sleeping.
+    void Wait(std::chrono::microseconds spin) {
+        if (SpinFor(spin))
             return;
         std::unique_lock lock(m_mutex);
         m_sleepers.fetch_add(1);
@@ -54,8 +61,23 @@ private:
         return m_signalled.load(std::memory_order_relaxed) && m_signalled.exchange(false);
     }
 
+    /// Spinning only pays while the other side runs on another core: the cores this process
+    /// may use (its affinity, as with taskset), counted once.
+    static bool CanSpin() noexcept {
+        static const bool multiCore = [] {
+#if defined(__linux__)
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            if (sched_getaffinity(0, sizeof set, &set) == 0)
+                return CPU_COUNT(&set) >= 2;
+#endif
+            return std::thread::hardware_concurrency() >= 2;
+        }();
+        return multiCore;
+    }
+
     bool SpinFor(std::chrono::microseconds limit) noexcept {
-        if (std::thread::hardware_concurrency() < 2)
+        if (!CanSpin())
             return TryTake();
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {

@@ -71,6 +71,7 @@ ExportResult ExportJob::Run() {
         return ExportResult::Failed;
 
     Report(0.0, "...", false);
+    m_source.SetBlockFrames(kBlockFrames);
     bool exporting = true;
     const std::int64_t start = m_clock();
     std::int64_t lastUpdate = start;

@@ -8,4 +8,8 @@ public:
     /// Renders up to `maxFrames` frames into `buffer`; 0 when the render has ended.
     virtual unsigned PullFrames(float* buffer, unsigned maxFrames) = 0;
     virtual unsigned GetTotalFrames() const = 0;
+    /// A promise that every later PullFrames asks for exactly `frames` frames, made before the
+    /// first one: the source may then prepare the next blocks while the consumer handles the
+    /// last. The frames delivered are the same either way.
+    virtual void SetBlockFrames(unsigned frames) { (void)frames; }
 };

@@ -12,6 +12,7 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <numeric>
 
 namespace {
@@ -58,6 +59,12 @@ bool SoundFileReader::Open(const std::string& path, unsigned targetRate, bool lo
     m_rateRatio = static_cast<double>(m_fileRate) / static_cast<double>(m_targetRate);
     m_buffer.assign(kBlockBytes, 0);
     m_noInput.assign(static_cast<size_t>(m_channels), m_buffer.data());
+    if (m_loop && m_floatOutput && m_fileRate == m_targetRate && m_fileFrames > 0 &&
+        m_fileFrames <= kMaxCachedFrames) {
+        // Pages are only touched as the first pass fills them.
+        m_cache.reset(new (std::nothrow) float[2 * m_fileFrames]);
+        m_cacheCapacity = m_cache ? m_fileFrames : 0;
+    }
     if (!Rewind()) {
         Close();
         return false;
@@ -81,6 +88,12 @@ void SoundFileReader::Close() {
     m_ended = true;
     m_outputLeft = 0;
     m_dropOutput = 0;
+    m_cache.reset();
+    m_cacheCapacity = 0;
+    m_cacheFrames = 0;
+    m_cachePosition = 0;
+    m_cacheFilling = false;
+    m_cacheComplete = false;
 }
 
 bool SoundFileReader::CreateResampler() noexcept {
@@ -115,7 +128,34 @@ bool SoundFileReader::StartAt(std::int64_t fileFrame, bool keepResampler) noexce
     return true;
 }
 
+unsigned SoundFileReader::ProduceFromCache(std::uint8_t* out, unsigned capacity) noexcept {
+    unsigned done = 0;
+    while (done < capacity) {
+        if (m_cachePosition >= m_cacheFrames)
+            m_cachePosition = 0;
+        const auto n = static_cast<unsigned>(
+            std::min<std::uint64_t>(capacity - done, m_cacheFrames - m_cachePosition));
+        std::memcpy(out + static_cast<size_t>(done) * 8, m_cache.get() + 2 * m_cachePosition,
+                    static_cast<size_t>(n) * 8);
+        done += n;
+        m_cachePosition += n;
+    }
+    return done;
+}
+
+void SoundFileReader::CacheFrames(const std::uint8_t* frames, unsigned count) noexcept {
+    if (m_cacheFrames + count > m_cacheCapacity) {
+        // Longer than the length measured at opening: give the copy up.
+        m_cacheFilling = false;
+        return;
+    }
+    std::memcpy(m_cache.get() + 2 * m_cacheFrames, frames, static_cast<size_t>(count) * 8);
+    m_cacheFrames += count;
+}
+
 unsigned SoundFileReader::Produce(std::uint8_t* out, unsigned capacity) noexcept {
+    if (m_cacheComplete)
+        return m_ended ? 0 : ProduceFromCache(out, capacity);
     const unsigned frameBytes = FrameBytes();
     unsigned done = 0;
     while (done < capacity && !m_ended) {
@@ -145,6 +185,14 @@ unsigned SoundFileReader::Produce(std::uint8_t* out, unsigned capacity) noexcept
                 m_decodedThisPass = true;
                 got = swr_convert(m_resampler, &dst, static_cast<int>(want), planes, n);
             } else if (m_loop) {
+                if (m_cacheFilling && m_cacheFrames > 0) {
+                    // The whole loop is in memory now: repeat it from there.
+                    m_cacheFilling = false;
+                    m_cacheComplete = true;
+                    m_cachePosition = 0;
+                    return done + ProduceFromCache(out + static_cast<size_t>(done) * frameBytes,
+                                                   capacity - done);
+                }
                 // Back to the first frame; the resampler keeps running across the seam, so the
                 // loop point is as smooth as any other point of the file.
                 if (!m_decodedThisPass || !StartAt(0, true)) {
@@ -165,6 +213,8 @@ unsigned SoundFileReader::Produce(std::uint8_t* out, unsigned capacity) noexcept
             m_dropOutput -= std::min(m_dropOutput, static_cast<unsigned>(got));
             continue;
         }
+        if (m_cacheFilling)
+            CacheFrames(dst, static_cast<unsigned>(got));
         done += static_cast<unsigned>(got);
         if (!m_loop)
             m_outputLeft -= std::min<std::uint64_t>(m_outputLeft, static_cast<unsigned>(got));
@@ -177,6 +227,20 @@ bool SoundFileReader::Refill() noexcept {
     m_bufferFill = 0;
     if (!m_decoder)
         return false;
+    if (m_cacheComplete) {
+        // Straight from the copy of the loop, no need to move it.
+        if (m_ended)
+            return false;
+        if (m_cachePosition >= m_cacheFrames)
+            m_cachePosition = 0;
+        const auto frames = static_cast<unsigned>(
+            std::min<std::uint64_t>(kBlockBytes / 8, m_cacheFrames - m_cachePosition));
+        m_frames = reinterpret_cast<const std::uint8_t*>(m_cache.get() + 2 * m_cachePosition);
+        m_cachePosition += frames;
+        m_bufferFill = static_cast<int>(frames * 8);
+        return true;
+    }
+    m_frames = m_buffer.data();
     const unsigned frames = Produce(m_buffer.data(), kBlockBytes / FrameBytes());
     m_bufferFill = static_cast<int>(frames * FrameBytes());
     return m_bufferFill > 0;
@@ -189,7 +253,7 @@ bool SoundFileReader::ReadFrame(float& left, float& right) noexcept {
             return false;
         }
     }
-    const std::uint8_t* p = m_buffer.data() + m_readOffset;
+    const std::uint8_t* p = m_frames + m_readOffset;
     if (m_floatOutput) {
         std::memcpy(&left, p, sizeof(float));
         std::memcpy(&right, p + sizeof(float), sizeof(float));
@@ -221,7 +285,7 @@ bool SoundFileReader::ReadFrame16(std::int16_t& left, std::int16_t& right) noexc
         }
     }
     std::int16_t s[2];
-    std::memcpy(s, m_buffer.data() + m_readOffset, sizeof(s));
+    std::memcpy(s, m_frames + m_readOffset, sizeof(s));
     left = s[0];
     right = s[1];
     m_readOffset += 4;
@@ -237,7 +301,7 @@ unsigned SoundFileReader::ReadBlock(void* buffer) noexcept {
     // Frames already in the buffer go first, so that ReadFrame and ReadBlock can be mixed.
     if (m_readOffset >= 0 && m_readOffset < m_bufferFill) {
         const auto bytes = static_cast<unsigned>(m_bufferFill - m_readOffset);
-        std::memcpy(out, m_buffer.data() + m_readOffset, bytes);
+        std::memcpy(out, m_frames + m_readOffset, bytes);
         frames = bytes / frameBytes;
     }
     m_readOffset = -1;
@@ -251,11 +315,18 @@ bool SoundFileReader::Rewind() {
     m_readOffset = -1;
     m_bufferFill = 0;
     m_ended = true;
+    if (m_cacheComplete) {
+        m_cachePosition = 0;
+        m_ended = false;
+        return true;
+    }
     if (!StartAt(0, false))
         return false;
     m_dropOutput = 0;
     m_outputLeft = TargetFrames();
     m_ended = false;
+    m_cacheFrames = 0;
+    m_cacheFilling = m_cacheCapacity > 0;
     return true;
 }
 
@@ -270,6 +341,15 @@ bool SoundFileReader::SeekFrame(std::uint64_t frame) {
     if (m_loop && m_fileFrames > 0)
         fileFrame %= static_cast<std::int64_t>(m_fileFrames);
     fileFrame = std::min(fileFrame, static_cast<std::int64_t>(m_fileFrames));
+    if (m_cacheComplete) {
+        // Same rates: file frames are output frames.
+        m_cachePosition = static_cast<std::uint64_t>(fileFrame);
+        m_ended = false;
+        return true;
+    }
+    // A pass that does not begin at the first frame cannot fill the copy.
+    m_cacheFilling = m_cacheCapacity > 0 && fileFrame == 0;
+    m_cacheFrames = 0;
     // The resampler needs some sound before the target to start smoothly: feed it a run of file
     // frames that spans a whole number of output frames, and discard those.
     const unsigned g = std::gcd(m_fileRate, m_targetRate);

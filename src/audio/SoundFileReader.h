@@ -15,6 +15,10 @@ struct SwrContext;
 /// Open, Close, Rewind and SeekFrame may allocate and run on any thread; the reading functions
 /// run on one thread at a time (usually the mixer thread) and only touch the file when the
 /// 40000-byte buffer has to be refilled.
+///
+/// A short looping file read at its own rate (a noise or ambience loop) is kept in memory as it
+/// is decoded the first time: every later pass repeats those frames instead of decoding the
+/// file again, which gives exactly the same frames at a fraction of the cost.
 class SoundFileReader {
 public:
     /// Size of the frame buffer and the most one ReadBlock delivers.
@@ -55,6 +59,11 @@ public:
     int Channels() const { return m_channels; }
     /// 1 for 8-bit, 4 for float, 2 for other sample formats of the file.
     int SampleBytes() const { return m_sampleBytes; }
+    /// True once a looping reader repeats its file from memory.
+    bool PlaysFromMemory() const { return m_cacheComplete; }
+
+    /// Longest looping file (in frames) that is kept in memory: 48 s at 44100 Hz.
+    static constexpr std::uint64_t kMaxCachedFrames = 1u << 21;
 
     /// Length of a sound file in seconds (fileFrames / fileRate); 0 for an empty path or a file
     /// that cannot be opened. Any thread.
@@ -66,6 +75,8 @@ private:
     bool CreateResampler() noexcept;
     bool StartAt(std::int64_t fileFrame, bool keepResampler) noexcept;
     unsigned Produce(std::uint8_t* out, unsigned capacity) noexcept;
+    unsigned ProduceFromCache(std::uint8_t* out, unsigned capacity) noexcept;
+    void CacheFrames(const std::uint8_t* frames, unsigned count) noexcept;
     bool Refill() noexcept;
     unsigned FrameBytes() const { return m_floatOutput ? 8u : 4u; }
 
@@ -73,6 +84,7 @@ private:
     SwrContext* m_resampler = nullptr;
 
     std::vector<std::uint8_t> m_buffer;
+    const std::uint8_t* m_frames = nullptr; // the frames being read: m_buffer or the loop copy
     int m_bufferFill = 0;
     int m_readOffset = -1;
     std::vector<const std::uint8_t*> m_noInput; // "no new input" for the resampler's drain calls
@@ -91,4 +103,13 @@ private:
     bool m_ended = true;
     unsigned m_dropOutput = 0;      // resampled frames still to discard after a seek's run-up
     std::uint64_t m_outputLeft = 0; // frames a non-looping reader still delivers
+
+    // The decoded loop (interleaved stereo float), filled during a pass that began at the first
+    // frame and read from once that pass has ended.
+    std::unique_ptr<float[]> m_cache;
+    std::uint64_t m_cacheCapacity = 0; // frames
+    std::uint64_t m_cacheFrames = 0;   // frames filled, or the loop's length once complete
+    std::uint64_t m_cachePosition = 0; // next frame to deliver from a complete cache
+    bool m_cacheFilling = false;
+    bool m_cacheComplete = false;
 };

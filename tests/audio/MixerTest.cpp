@@ -103,6 +103,36 @@ TEST_F(NewSession, RendersExactlyToTheLastSegmentEnd) {
     mixer.StopExport();
 }
 
+// An export that promises its block size gets the mixer rendering ahead: the same frames,
+// the same silent block after the end and then nothing; a request of another size ends it.
+TEST_F(NewSession, RenderingAheadDeliversTheSameBlocks) {
+    doc.m_sessionSeconds = 30;
+    AddTone(doc, 0.0, 0.6, 200.0)->m_bilateral.m_enabled = true;
+    AddTone(doc, 0.4, 1.0, 330.0)->m_fadeInSeconds = 3;
+    auto render = [&](bool promise) {
+        CAudioMixer mixer;
+        EXPECT_TRUE(mixer.StartExport(StartInfo(doc, 44100)));
+        if (promise)
+            mixer.SetBlockFrames(1000);
+        std::vector<float> all = RenderAll(mixer);
+        mixer.StopExport();
+        return all;
+    };
+    const std::vector<float> plain = render(false);
+    const std::vector<float> ahead = render(true);
+    EXPECT_EQ(plain.size(), 2 * (30u * 44100 + 1000));
+    ASSERT_EQ(plain.size(), ahead.size());
+    EXPECT_TRUE(plain == ahead);
+
+    CAudioMixer mixer;
+    ASSERT_TRUE(mixer.StartExport(StartInfo(doc, 44100)));
+    mixer.SetBlockFrames(1000);
+    std::vector<float> buffer(2 * 1000);
+    EXPECT_EQ(mixer.PullFrames(buffer.data(), 1000), 1000u);
+    EXPECT_EQ(mixer.PullFrames(buffer.data(), 500), 0u);
+    mixer.StopExport();
+}
+
 TEST_F(NewSession, PlaybackBlocksAreCappedAndSilentAfterTheEnd) {
     doc.m_sessionSeconds = 10;
     AddTone(doc, 0.0, 0.1);
@@ -233,11 +263,11 @@ TEST_F(NewSession, SourceFailureIsReportedOnceThenSilence) {
 
 TEST(SoundBase, FadeEnvelope) {
     struct Case {
-        double seconds;     // segment length
-        double fadeIn;      // seconds
-        double fadeOut;     // seconds
-        uint32_t frame;     // frames into the segment
-        double expected;    // linear shapes
+        double seconds;  // segment length
+        double fadeIn;   // seconds
+        double fadeOut;  // seconds
+        uint32_t frame;  // frames into the segment
+        double expected; // linear shapes
     } cases[] = {
         {10, 3, 3, 0, 0.0},
         {10, 3, 3, 66150, 0.5},
@@ -249,7 +279,7 @@ TEST(SoundBase, FadeEnvelope) {
         {4, 3, 3, 44100, 0.5},   // both fades scaled to 2 s
         {4.9, 3, 3, 44100, 0.5}, // 4.9 s counts as 4 whole seconds
         {10, 0, 0, 0, 1.0},
-        {0.9, 3, 3, 0, 1.0},     // shorter than a second: no fades
+        {0.9, 3, 3, 0, 1.0}, // shorter than a second: no fades
     };
     CSegmentTone segment;
     segment.m_fadeInShape = 0;
@@ -275,8 +305,7 @@ TEST(SoundTone, PartialsAndBinauralDetuning) {
     auto raw = [&](CSegmentTone& seg, int frames) {
         CSoundTone tone;
         EffectsChain chain;
-        tone.Prepare(48000, 100, &seg, &chain, 0, 480000, 0, 480000, 0, &session, nullptr,
-                     nullptr);
+        tone.Prepare(48000, 100, &seg, &chain, 0, 480000, 0, 480000, 0, &session, nullptr, nullptr);
         tone.Start();
         std::vector<std::pair<float, float>> out;
         for (int i = 0; i < frames; ++i) {
@@ -294,9 +323,9 @@ TEST(SoundTone, PartialsAndBinauralDetuning) {
     auto hi = raw(high, 200);
     for (int n = 0; n < 200; ++n) {
         double p1 = 48000 * (1.0 / 8000), p2 = 48000 * (1.0 / 16000);
-        double expected =
-            (std::sin(2 * kPi * std::fmod(n, p1) / p1) + 0.9 * std::sin(2 * kPi * std::fmod(n, p2) / p2)) /
-            1.9;
+        double expected = (std::sin(2 * kPi * std::fmod(n, p1) / p1) +
+                           0.9 * std::sin(2 * kPi * std::fmod(n, p2) / p2)) /
+                          1.9;
         ASSERT_NEAR(hi[n].first, expected, 1e-6) << n;
     }
 

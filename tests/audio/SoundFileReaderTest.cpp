@@ -337,6 +337,43 @@ TEST_F(SoundFileReaderTest, LoopingIsGapless) {
     }
 }
 
+// A short loop read at its own rate repeats from memory after its first pass: the frames are
+// the decoded ones, and seeking into the copy lands where a fresh reader's seek lands.
+TEST_F(SoundFileReaderTest, ShortLoopRepeatsFromMemory) {
+    for (const char* file : {"loop.ogg", "loop.mp3", "loop.wav"}) {
+        SCOPED_TRACE(file);
+        SoundFileReader reader;
+        ASSERT_TRUE(reader.Open(Path(file), 44100, true, true));
+        const auto length = static_cast<std::size_t>(reader.TargetFrames());
+        const std::vector<Frame> frames = ReadN(reader, 3 * length + 100);
+        EXPECT_TRUE(reader.PlaysFromMemory());
+        for (std::size_t i = length; i < frames.size(); ++i) {
+            ASSERT_EQ(frames[i].l, frames[i % length].l) << i;
+            ASSERT_EQ(frames[i].r, frames[i % length].r) << i;
+        }
+        for (std::uint64_t target :
+             {std::uint64_t{0}, std::uint64_t{12345}, std::uint64_t{50000}}) {
+            SoundFileReader fresh;
+            ASSERT_TRUE(fresh.Open(Path(file), 44100, true, true));
+            ASSERT_TRUE(fresh.SeekFrame(target));
+            ASSERT_TRUE(reader.SeekFrame(target));
+            const std::vector<Frame> a = ReadN(reader, 2 * length);
+            const std::vector<Frame> b = ReadN(fresh, 2 * length);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                ASSERT_EQ(a[i].l, b[i].l) << target << " " << i;
+                ASSERT_EQ(a[i].r, b[i].r) << target << " " << i;
+            }
+        }
+        ASSERT_TRUE(reader.Rewind());
+        EXPECT_EQ(ReadN(reader, 1)[0].l, frames[0].l);
+    }
+    // Resampled loops keep decoding: the resampler runs on across the seam.
+    SoundFileReader resampled;
+    ASSERT_TRUE(resampled.Open(Path("loop.ogg"), 48000, true, true));
+    ReadN(resampled, 3 * static_cast<std::size_t>(resampled.TargetFrames()));
+    EXPECT_FALSE(resampled.PlaysFromMemory());
+}
+
 // Rewind and SeekFrame continue exactly where an uninterrupted read would be.
 TEST_F(SoundFileReaderTest, RewindAndSeekMatchAnUninterruptedRead) {
     struct Case {

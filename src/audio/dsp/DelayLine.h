@@ -55,6 +55,20 @@ public:
         m_write = (m_write + count) & m_mask;
     }
 
+    /// The storage of `count` samples as at most two contiguous pieces, for block code that
+    /// walks it itself: from `delay` writes ago (ReadPieces) or from the write position
+    /// (WritePieces, followed by Skip(count)). `count` must not exceed `delay` or the size.
+    struct Pieces {
+        float* first;
+        std::size_t firstCount;
+        float* second; // the rest, count - firstCount samples
+    };
+    Pieces ReadPieces(std::size_t delay, std::size_t count) noexcept {
+        return PiecesAt((m_write - delay) & m_mask, count);
+    }
+    Pieces WritePieces(std::size_t count) noexcept { return PiecesAt(m_write, count); }
+    void Skip(std::size_t count) noexcept { m_write = (m_write + count) & m_mask; }
+
     /// A fractional delay (at least 2 samples) by four-point Hermite interpolation.
     float ReadHermite(double delay) const noexcept {
         const auto whole = static_cast<std::size_t>(delay);
@@ -70,6 +84,11 @@ public:
     }
 
 private:
+    Pieces PiecesAt(std::size_t index, std::size_t count) noexcept {
+        const std::size_t first = std::min(count, m_buffer.size() - index);
+        return {m_buffer.data() + index, first, m_buffer.data()};
+    }
+
     std::vector<float> m_buffer;
     std::size_t m_mask = 0;
     std::size_t m_write = 0;

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
+
+// Calls f(pointer, first frame, count) for each contiguous piece of a block of `frames`.
+template <class F>
+[[gnu::always_inline]] inline void ForPieces(const DelayLine::Pieces& pieces, unsigned frames,
+                                             F f) noexcept {
+    const auto first = static_cast<unsigned>(pieces.firstCount);
+    f(pieces.first, 0u, first);
+    if (first < frames)
+        f(pieces.second, first, frames - first);
+}
 
 constexpr double kBaseRate = 44100.0;
 // Feedback line lengths at 44100 Hz (about 32 to 64 ms); scaled to the rate and moved to the
@@ -48,34 +59,23 @@ double Finite(double value, double fallback) noexcept {
     return std::isfinite(value) ? value : fallback;
 }
 
-// In-place 8-point fast Walsh-Hadamard transform scaled to be orthogonal.
-void Hadamard8(float* v) noexcept {
-    for (int span = 1; span < 8; span *= 2) {
-        for (int i = 0; i < 8; i += 2 * span) {
-            for (int j = i; j < i + span; ++j) {
-                const float a = v[j];
-                const float b = v[j + span];
-                v[j] = a + b;
-                v[j + span] = a - b;
-            }
-        }
-    }
-    for (int i = 0; i < 8; ++i)
-        v[i] *= kTap;
-}
-
-// One allpass stage over a chunk no longer than its delay, in place.
-void AllpassBlock(DelayLine& line, std::size_t delay, float gain, float* x,
-                  unsigned frames) noexcept {
+// One allpass stage over a chunk no longer than its delay, in place: the chunk reads only
+// samples written before it.
+[[gnu::always_inline]] inline void AllpassBlock(DelayLine& line, std::size_t delay, float gain,
+                                                float* x, unsigned frames) noexcept {
     alignas(32) float delayed[Reverb::kMaxChunk];
-    line.ReadBlock(delay, delayed, frames);
-    for (unsigned n = 0; n < frames; ++n) {
-        const float w = x[n] + gain * delayed[n];
-        x[n] = w; // stored for the write below
-        delayed[n] = delayed[n] - gain * w;
-    }
-    line.WriteBlock(x, frames);
-    std::copy_n(delayed, frames, x);
+    ForPieces(line.ReadPieces(delay, frames), frames, [&](float* p, unsigned at, unsigned count) {
+        for (unsigned k = 0; k < count; ++k)
+            delayed[at + k] = p[k];
+    });
+    ForPieces(line.WritePieces(frames), frames, [&](float* p, unsigned at, unsigned count) {
+        for (unsigned k = 0; k < count; ++k) {
+            const float w = x[at + k] + gain * delayed[at + k];
+            p[k] = w;
+            x[at + k] = delayed[at + k] - gain * w;
+        }
+    });
+    line.Skip(frames);
 }
 
 } // namespace
@@ -163,7 +163,45 @@ void Reverb::Process(float* buffer, unsigned frames) noexcept {
     }
 }
 
-void Reverb::ProcessChunk(float* buffer, unsigned frames) noexcept {
+// The helpers below are always inlined into their one caller; no vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// The eight lines of one frame side by side.
+typedef float Lanes __attribute__((vector_size(32)));
+
+constexpr Lanes kLeftSigns = {kOutLeft[0], kOutLeft[1], kOutLeft[2], kOutLeft[3],
+                              kOutLeft[4], kOutLeft[5], kOutLeft[6], kOutLeft[7]};
+constexpr Lanes kRightSigns = {kOutRight[0], kOutRight[1], kOutRight[2], kOutRight[3],
+                               kOutRight[4], kOutRight[5], kOutRight[6], kOutRight[7]};
+
+[[gnu::always_inline]] inline float Sum(Lanes v) noexcept {
+    return ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
+}
+
+// The Hadamard transform on the lanes: at each span, a lower lane takes a + b, an upper lane
+// a - b (a the lower, b the upper lane of the pair).
+[[gnu::always_inline]] inline Lanes HadamardLanes(Lanes v) noexcept {
+    typedef int Order __attribute__((vector_size(32)));
+    constexpr Lanes sign1 = {1, -1, 1, -1, 1, -1, 1, -1};
+    constexpr Lanes sign2 = {1, 1, -1, -1, 1, 1, -1, -1};
+    constexpr Lanes sign4 = {1, 1, 1, 1, -1, -1, -1, -1};
+    constexpr Order swap1 = {1, 0, 3, 2, 5, 4, 7, 6};
+    constexpr Order swap2 = {2, 3, 0, 1, 6, 7, 4, 5};
+    constexpr Order swap4 = {4, 5, 6, 7, 0, 1, 2, 3};
+    v = v * sign1 + __builtin_shuffle(v, swap1);
+    v = v * sign2 + __builtin_shuffle(v, swap2);
+    v = v * sign4 + __builtin_shuffle(v, swap4);
+    return v * kTap;
+}
+
+} // namespace
+
+// Built for AVX2 as well where the processor has it; the arithmetic is the same either way
+// (no fused multiply-add), so renders do not depend on the machine.
+__attribute__((target_clones("avx2", "default"))) void
+Reverb::ProcessChunk(float* buffer, unsigned frames) noexcept {
     const float inGain = m_inputGain;
     const float wetGain = m_wetGain;
     alignas(32) float in[2][kMaxChunk];
@@ -177,32 +215,44 @@ void Reverb::ProcessChunk(float* buffer, unsigned frames) noexcept {
     }
 
     // Every line is at least a chunk long, so the chunk's line outputs are already written.
-    alignas(32) float x[kLines][kMaxChunk];
-    alignas(32) float w[kLines][kMaxChunk];
-    for (int i = 0; i < kLines; ++i)
-        m_lines[i].ReadBlock(m_lengths[i], x[i], frames);
+    Lanes frame[kMaxChunk];
+    for (int i = 0; i < kLines; ++i) {
+        ForPieces(m_lines[i].ReadPieces(m_lengths[i], frames), frames,
+                  [&](float* p, unsigned at, unsigned count) {
+                      for (unsigned k = 0; k < count; ++k)
+                          frame[at + k][i] = p[k];
+                  });
+    }
 
     Shelves& s = m_shelves;
+    Lanes b0, b1, b2, a1, a2, s1, s2;
+    std::memcpy(&b0, s.b0, sizeof b0);
+    std::memcpy(&b1, s.b1, sizeof b1);
+    std::memcpy(&b2, s.b2, sizeof b2);
+    std::memcpy(&a1, s.a1, sizeof a1);
+    std::memcpy(&a2, s.a2, sizeof a2);
+    std::memcpy(&s1, s.s1, sizeof s1);
+    std::memcpy(&s2, s.s2, sizeof s2);
+    const float outGain = wetGain * kTap;
     for (unsigned n = 0; n < frames; ++n) {
-        alignas(32) float v[kLines];
-        for (int i = 0; i < kLines; ++i) {
-            const float xi = x[i][n];
-            const float y = s.b0[i] * xi + s.s1[i]; // transposed direct form II
-            s.s1[i] = s.b1[i] * xi - s.a1[i] * y + s.s2[i];
-            s.s2[i] = s.b2[i] * xi - s.a2[i] * y;
-            v[i] = y;
-        }
-        float outL = 0.0f, outR = 0.0f;
-        for (int i = 0; i < kLines; ++i) {
-            outL += kOutLeft[i] * v[i];
-            outR += kOutRight[i] * v[i];
-        }
-        Hadamard8(v);
-        for (int i = 0; i < kLines; ++i)
-            w[i][n] = v[i] + in[i & 1][n] * 0.5f;
-        buffer[2 * n] += wetGain * kTap * outL;
-        buffer[2 * n + 1] += wetGain * kTap * outR;
+        const Lanes xi = frame[n];
+        const Lanes y = b0 * xi + s1; // transposed direct form II
+        s1 = b1 * xi - a1 * y + s2;
+        s2 = b2 * xi - a2 * y;
+        buffer[2 * n] += outGain * Sum(kLeftSigns * y);
+        buffer[2 * n + 1] += outGain * Sum(kRightSigns * y);
+        const float l = in[0][n] * 0.5f, r = in[1][n] * 0.5f;
+        const Lanes feed = {l, r, l, r, l, r, l, r};
+        frame[n] = HadamardLanes(y) + feed;
     }
-    for (int i = 0; i < kLines; ++i)
-        m_lines[i].WriteBlock(w[i], frames);
+    std::memcpy(s.s1, &s1, sizeof s1);
+    std::memcpy(s.s2, &s2, sizeof s2);
+    for (int i = 0; i < kLines; ++i) {
+        ForPieces(m_lines[i].WritePieces(frames), frames,
+                  [&](float* p, unsigned at, unsigned count) {
+                      for (unsigned k = 0; k < count; ++k)
+                          p[k] = frame[at + k][i];
+                  });
+        m_lines[i].Skip(frames);
+    }
 }
