@@ -194,7 +194,7 @@ void CAudioMixer::RenderAheadLoop() noexcept {
         if (m_stopRequested)
             return;
         const unsigned slot = k % kAheadSlots;
-        m_outBuffer = m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * kMaxBlockFrames;
+        m_outBuffer = m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * m_aheadFrames;
         m_outFrames = m_aheadFrames;
         m_slotPastEnd[slot] = m_position >= m_totalFrames;
         if (!m_slotPastEnd[slot]) {
@@ -204,7 +204,8 @@ void CAudioMixer::RenderAheadLoop() noexcept {
             m_running = false;
         }
         m_blocksRendered.store(k + 1);
-        m_blockDone.Set();
+        if (k + 1 - m_blocksTaken.load() >= kWakeBatch || m_slotPastEnd[slot])
+            m_blockDone.Set();
     }
 }
 
@@ -313,7 +314,7 @@ void CAudioMixer::SetBlockFrames(unsigned frames) {
         !m_thread.joinable())
         return;
     try {
-        m_aheadSlots.assign(static_cast<size_t>(kAheadSlots) * 2 * kMaxBlockFrames, 0.0f);
+        m_aheadSlots.assign(static_cast<size_t>(kAheadSlots) * 2 * frames, 0.0f);
     } catch (const std::bad_alloc&) {
         return; // blocks are then rendered on request
     }
@@ -333,16 +334,17 @@ unsigned CAudioMixer::PullAhead(float* buffer) {
     while (m_blocksRendered.load() <= k) {
         if (m_stopRequested)
             return 0;
-        // The consumer has nothing else to do: it spins through a whole block's render time
-        // rather than have the mixer pay for waking it.
-        m_blockDone.Wait(std::chrono::microseconds(2000));
+        // The mixer is ahead, so it never waits for this thread to wake: a short spin, then
+        // sleep, and leave the cores to the mixer (and to whatever else the machine runs).
+        m_blockDone.Wait(std::chrono::microseconds(20));
     }
     const unsigned slot = k % kAheadSlots;
-    std::memcpy(buffer, m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * kMaxBlockFrames,
+    std::memcpy(buffer, m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * m_aheadFrames,
                 sizeof(float) * 2 * m_aheadFrames);
     m_aheadEnded = m_slotPastEnd[slot];
     m_blocksTaken.store(k + 1);
-    m_blockRequested.Set();
+    if (m_blocksRendered.load() - (k + 1) <= kAheadSlots - kWakeBatch)
+        m_blockRequested.Set();
     return m_aheadFrames;
 }
 

@@ -100,9 +100,12 @@ private:
     AutoResetEvent m_threadStarted;
     AutoResetEvent m_blockRequested;
     AutoResetEvent m_blockDone;
-    // Rendering ahead for an export (SetBlockFrames): the mixer fills slot k % 2 with block k
-    // while the consumer still holds fewer than two blocks.
-    static constexpr unsigned kAheadSlots = 2;
+    // Rendering ahead for an export (SetBlockFrames): the mixer fills slot k % kAheadSlots
+    // with block k while fewer than kAheadSlots blocks wait for the consumer. Each side wakes
+    // the other only once kWakeBatch blocks (or free slots) are there for it, so that a
+    // sleeping side costs a wake-up per batch rather than per block.
+    static constexpr unsigned kAheadSlots = 8;
+    static constexpr unsigned kWakeBatch = 4;
     void RenderAheadLoop() noexcept;
     unsigned PullAhead(float* buffer);
     std::vector<float> m_aheadSlots;

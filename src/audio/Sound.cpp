@@ -11,9 +11,9 @@ CSound::~CSound() {
 
 void CSound::Prepare(uint32_t sampleRate, uint32_t sessionSeconds, CSegment* segment,
                      EffectsChain* effects, uint32_t startFrame, uint32_t endFrame,
-                     uint32_t framesIntoSegment, uint32_t segmentFrames,
-                     uint32_t absolutePosition, CBrainwavesGlobal* sessionEntrainment,
-                     CBilateralGlobal* sessionBilateral, const CGraph* volumeGraph) noexcept {
+                     uint32_t framesIntoSegment, uint32_t segmentFrames, uint32_t absolutePosition,
+                     CBrainwavesGlobal* sessionEntrainment, CBilateralGlobal* sessionBilateral,
+                     const CGraph* volumeGraph) noexcept {
     m_sampleRate = sampleRate;
     m_sessionSeconds = sessionSeconds;
     m_segment = segment;
@@ -28,6 +28,7 @@ void CSound::Prepare(uint32_t sampleRate, uint32_t sessionSeconds, CSegment* seg
     m_volumeGraph = volumeGraph;
     m_errorText = "";
     m_effectsPending = false;
+    m_fadeFramesValid = false;
 }
 
 bool CSound::Start() noexcept {
@@ -64,16 +65,26 @@ bool CSound::Terminate() noexcept {
 }
 
 double CSound::FadeEnvelope() const noexcept {
-    uint32_t secondsLong = m_sampleRate ? m_segmentFrames / m_sampleRate : 0;
-    double fadeIn = m_segment->m_fadeInSeconds;
-    double fadeOut = m_segment->m_fadeOutSeconds;
-    if (secondsLong < fadeIn + fadeOut) {
-        double sum = fadeIn + fadeOut;
-        fadeIn = fadeIn / sum * secondsLong;
-        fadeOut = fadeOut / sum * secondsLong;
+    const double fadeInSeconds = m_segment->m_fadeInSeconds;
+    const double fadeOutSeconds = m_segment->m_fadeOutSeconds;
+    if (!m_fadeFramesValid || fadeInSeconds != m_fadeFramesIn ||
+        fadeOutSeconds != m_fadeFramesOut) {
+        uint32_t secondsLong = m_sampleRate ? m_segmentFrames / m_sampleRate : 0;
+        double fadeIn = fadeInSeconds;
+        double fadeOut = fadeOutSeconds;
+        if (secondsLong < fadeIn + fadeOut) {
+            double sum = fadeIn + fadeOut;
+            fadeIn = fadeIn / sum * secondsLong;
+            fadeOut = fadeOut / sum * secondsLong;
+        }
+        m_fadeInFrames = static_cast<uint32_t>(m_sampleRate * fadeIn);
+        m_fadeOutFrames = static_cast<uint32_t>(m_sampleRate * fadeOut);
+        m_fadeFramesIn = fadeInSeconds;
+        m_fadeFramesOut = fadeOutSeconds;
+        m_fadeFramesValid = true;
     }
-    auto inFrames = static_cast<uint32_t>(m_sampleRate * fadeIn);
-    auto outFrames = static_cast<uint32_t>(m_sampleRate * fadeOut);
+    const uint32_t inFrames = m_fadeInFrames;
+    const uint32_t outFrames = m_fadeOutFrames;
     uint32_t d = m_framesIntoSegment;
     if (d < inFrames)
         return FadeGain(m_fadeInShape, static_cast<double>(d) / inFrames);
@@ -111,14 +122,13 @@ constexpr AmountSetter kEffectSetters[CEffectsLocal::kCount] = {
 void CSound::UpdateEffects() noexcept {
     if (!m_effects)
         return;
-    double t = SegmentFraction();
     CSmartProperty* fx = m_segment->m_effects.m_effects;
     // An auto-graph advances with every evaluation, so it is evaluated every frame; the other
     // modes give the same amount whenever they are asked, so the last frame's is enough.
     for (int i = 0; i < CEffectsLocal::kCount; ++i)
         if (fx[i].GetMode() == PropertyMode::AutoGraph)
-            (m_effects->*kEffectSetters[i])(fx[i].ValueAt(t) / 100.0);
-    m_pendingEffectsFraction = t;
+            (m_effects->*kEffectSetters[i])(fx[i].ValueAt(SegmentFraction()) / 100.0);
+    m_pendingEffectsFrame = m_framesIntoSegment;
     m_effectsPending = true;
 }
 
@@ -126,8 +136,10 @@ void CSound::FlushEffects() noexcept {
     if (!m_effectsPending || !m_effects || !m_segment)
         return;
     m_effectsPending = false;
+    const double t =
+        m_segmentFrames ? static_cast<double>(m_pendingEffectsFrame) / m_segmentFrames : 0.0;
     CSmartProperty* fx = m_segment->m_effects.m_effects;
     for (int i = 0; i < CEffectsLocal::kCount; ++i)
         if (fx[i].GetMode() != PropertyMode::AutoGraph)
-            (m_effects->*kEffectSetters[i])(fx[i].ValueAt(m_pendingEffectsFraction) / 100.0);
+            (m_effects->*kEffectSetters[i])(fx[i].ValueAt(t) / 100.0);
 }

@@ -84,7 +84,12 @@ protected:
     const CGraph* m_volumeGraph = nullptr;
     bool m_effectsActive = false;
     bool m_effectsPending = false;
-    double m_pendingEffectsFraction = 0.0;
+    uint32_t m_pendingEffectsFrame = 0; // the frame whose amounts FlushEffects hands over
+    // Fade lengths in frames for the fade seconds they were worked out from (they change only
+    // when the user edits the fades).
+    mutable bool m_fadeFramesValid = false;
+    mutable double m_fadeFramesIn = 0.0, m_fadeFramesOut = 0.0;
+    mutable uint32_t m_fadeInFrames = 0, m_fadeOutFrames = 0;
     const char* m_errorText = "";
 };
 

@@ -2,6 +2,8 @@
 
 #include "model/Graph.h"
 
+#include <cmath>
+
 double CBilateralGlobal::RateAt(double x) const noexcept {
     double level = m_graph ? m_graph->Evaluate(x) : 0.0;
     return level * 1199.0 + 1.0;
@@ -9,4 +11,16 @@ double CBilateralGlobal::RateAt(double x) const noexcept {
 
 double CBilateralGlobal::CycleFrequencyAtFrame(uint32_t p) const noexcept {
     return RateAt(static_cast<double>(p) / m_sessionFrames) / 60.0;
+}
+
+double CBilateralGlobal::CycleSine(uint32_t position, const CycleState& cycle) noexcept {
+    SineMemo& m = m_memo[position & (kMemoSize - 1)];
+    if (m.position != position || m.cycleStart != cycle.cycleStart || m.period != cycle.period) {
+        constexpr double pi = 3.14159265358979323846;
+        m.value = std::sin(2.0 * pi * (position - cycle.cycleStart) / cycle.period);
+        m.position = position;
+        m.cycleStart = cycle.cycleStart;
+        m.period = cycle.period;
+    }
+    return m.value;
 }

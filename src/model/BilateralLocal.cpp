@@ -80,11 +80,11 @@ void CBilateralLocal::Process(double& left, double& right) noexcept {
     double t = (static_cast<double>(m_position) - m_segmentStart) /
                (static_cast<double>(m_segmentEnd) - m_segmentStart);
     if (m_segmentSource)
-        UpdateOwnCycle(m_cycle, m_position, m_sampleRate,
-                       [&] { return m_rate.ValueAt(t) / 60.0; });
-    const CycleState& cycle = (m_segmentSource || !m_session) ? m_cycle : m_session->Cycle();
+        UpdateOwnCycle(m_cycle, m_position, m_sampleRate, [&] { return m_rate.ValueAt(t) / 60.0; });
     constexpr double pi = 3.14159265358979323846;
-    double s = std::sin(2.0 * pi * (m_position - cycle.cycleStart) / cycle.period);
+    double s = (m_segmentSource || !m_session)
+                   ? std::sin(2.0 * pi * (m_position - m_cycle.cycleStart) / m_cycle.period)
+                   : m_session->CycleSine(m_position, m_session->Cycle());
     double d = m_strength.ValueAt(t) / 100.0;
     double e = (s + 1.0) / 2.0 * d + (1.0 - d) / 2.0;
     double f = 1.0 - e;

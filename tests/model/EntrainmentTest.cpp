@@ -11,7 +11,9 @@
 namespace {
 constexpr uint32_t kRate = 44100;
 
-double Level(double hz) { return (hz - 0.1) / 99.9; }
+double Level(double hz) {
+    return (hz - 0.1) / 99.9;
+}
 } // namespace
 
 TEST(SessionCycle, BoundariesAdvanceInWholeFramesWithTheExactPeriod) {
@@ -172,4 +174,21 @@ TEST(Bilateral, TravelsBetweenTheEarsAndInverseStartsOpposite) {
     auto [la, ra] = at(false, true, 0.0); // alternate dips at the centre: 2 * 0.125
     EXPECT_NEAR(la, 0.25, 1e-6);
     EXPECT_NEAR(ra, 0.25, 1e-6);
+}
+
+// The session's sine is remembered per frame for the segments that share it; a different
+// cycle at the same frame, or another frame in the same slot, is computed afresh.
+TEST(Bilateral, RememberedCycleSineIsTheDirectValue) {
+    CBilateralGlobal session;
+    const CycleState a{1.0, 0.0, 44100.0, 44100.0};
+    const CycleState b{1.25, 44100.0, 79380.0, 35280.0};
+    const struct {
+        uint32_t position;
+        const CycleState* cycle;
+    } asks[] = {{5, &a}, {5, &a}, {5, &b}, {5 + 1024, &a}, {5, &a}, {44099, &a}, {44099, &b}};
+    for (const auto& ask : asks) {
+        const double direct = std::sin(2.0 * 3.14159265358979323846 *
+                                       (ask.position - ask.cycle->cycleStart) / ask.cycle->period);
+        EXPECT_EQ(session.CycleSine(ask.position, *ask.cycle), direct) << ask.position;
+    }
 }

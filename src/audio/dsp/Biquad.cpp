@@ -118,27 +118,24 @@ void Biquad::Process(float* buffer, unsigned frames) noexcept {
         }
         return;
     }
-    const double b0 = m_b0, b1 = m_b1, b2 = m_b2, a1 = m_a1, a2 = m_a2;
-    History left = m_history[0];
-    History right = m_history[1];
+    // Both channels side by side in one vector: the same operations, in the same order, as
+    // one channel at a time.
+    typedef double Pair __attribute__((vector_size(16)));
+    const Pair b0 = {m_b0, m_b0}, b1 = {m_b1, m_b1}, b2 = {m_b2, m_b2};
+    const Pair a1 = {m_a1, m_a1}, a2 = {m_a2, m_a2};
+    Pair x1 = {m_history[0].x1, m_history[1].x1}, x2 = {m_history[0].x2, m_history[1].x2};
+    Pair y1 = {m_history[0].y1, m_history[1].y1}, y2 = {m_history[0].y2, m_history[1].y2};
     for (unsigned i = 0; i < frames; ++i) {
         float* frame = buffer + 2 * i;
-        const double xl = frame[0];
-        const double yl = b0 * xl + b1 * left.x1 + b2 * left.x2 - a1 * left.y1 - a2 * left.y2;
-        left.x2 = left.x1;
-        left.x1 = xl;
-        left.y2 = left.y1;
-        left.y1 = yl;
-        frame[0] = static_cast<float>(yl);
-
-        const double xr = frame[1];
-        const double yr = b0 * xr + b1 * right.x1 + b2 * right.x2 - a1 * right.y1 - a2 * right.y2;
-        right.x2 = right.x1;
-        right.x1 = xr;
-        right.y2 = right.y1;
-        right.y1 = yr;
-        frame[1] = static_cast<float>(yr);
+        const Pair x = {frame[0], frame[1]};
+        const Pair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        frame[0] = static_cast<float>(y[0]);
+        frame[1] = static_cast<float>(y[1]);
     }
-    m_history[0] = left;
-    m_history[1] = right;
+    for (int ch = 0; ch < 2; ++ch)
+        m_history[ch] = History{x1[ch], x2[ch], y1[ch], y2[ch]};
 }
