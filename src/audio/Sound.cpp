@@ -96,13 +96,15 @@ double CSound::FadeEnvelope() const noexcept {
 
 void CSound::PostProcess(float& left, float& right) noexcept {
     CSegment& s = *m_segment;
-    double t = m_segmentFrames > 1
+    const auto t = [this] {
+        return m_segmentFrames > 1
                    ? static_cast<double>(m_framesIntoSegment) / (m_segmentFrames - 1)
                    : 0.0;
-    double gain = SourceGain() * (s.m_volume.ValueAt(t) / 100.0) * FadeEnvelope();
+    };
+    double gain = SourceGain() * s.m_volume.PercentAt(t) * FadeEnvelope();
     double l = left * gain;
     double r = right * gain;
-    double b = s.m_stereo.ValueAt(t) / 100.0;
+    double b = s.m_stereo.PercentAt(t);
     l *= b < 0.5 ? 1.0 : 2.0 * (1.0 - b);
     r *= b > 0.5 ? 1.0 : 2.0 * b;
     s.m_brainwaves.Process(l, r);

@@ -177,7 +177,7 @@ void CSoundBreathwork::HeartbeatFrame(double tA, double& left, double& right) no
         m_beatGap = static_cast<int64_t>(
             static_cast<double>(m_beatFrames - m_beat1Frames - m_beat2Frames) * 0.2);
     }
-    const double level = s.m_heartbeatLevel.ValueAt(tA) / 100.0;
+    const double level = s.m_heartbeatLevel.PercentAt([tA] { return tA; });
     const int64_t k = d - m_beatStart;
     float l = 0.0f, r = 0.0f;
     if (k < m_beat1Frames) {
@@ -224,12 +224,12 @@ bool CSoundBreathwork::GenerateFrame(float& left, float& right) noexcept {
     if (m_cycleSeconds >= 4.0 || m_phase == 0) {
         float cl, cr;
         m_cues[m_currentCue].ReadFrame(cl, cr);
-        const double voice = s.m_voice.ValueAt(tA) / 100.0;
+        const double voice = s.m_voice.PercentAt([tA] { return tA; });
         outL += cl * voice;
         outR += cr * voice;
     }
 
-    const double b = s.m_breathing.ValueAt(tB) / 100.0;
+    const double b = s.m_breathing.PercentAt([tB] { return tB; });
     double e = 0.0;
     if (m_phase == 0 || m_phase == 2) {
         const uint32_t frames = m_phaseFrames[m_phase];

@@ -9,8 +9,9 @@ std::string CSoundNoise::NoiseFilePath(const char* name) {
 }
 
 CSoundNoise::CSoundNoise()
-    : m_smoothPath(NoiseFilePath("Smooth")),
-      m_colourPaths{NoiseFilePath("Brown"), NoiseFilePath("Pink"), NoiseFilePath("White")} {}
+    : m_smoothPath(NoiseFilePath("Smooth")), m_colourPaths{NoiseFilePath("Brown"),
+                                                           NoiseFilePath("Pink"),
+                                                           NoiseFilePath("White")} {}
 
 bool CSoundNoise::Start() noexcept {
     if (!CSound::Start())
@@ -55,7 +56,7 @@ bool CSoundNoise::GenerateFrame(float& left, float& right) noexcept {
         if (!m_colourReader.ReadFrame(cl, cr))
             return Fail("Failed to read the noise sound file.");
         auto& noise = static_cast<CSegmentNoise&>(*m_segment);
-        double a = noise.m_smoothness.ValueAt(SegmentFraction()) / 100.0;
+        double a = noise.m_smoothness.PercentAt([this] { return SegmentFraction(); });
         left = static_cast<float>(cl * (1.0 - a) + sl * a);
         right = static_cast<float>(cr * (1.0 - a) + sr * a);
     }
@@ -65,10 +66,10 @@ bool CSoundNoise::GenerateFrame(float& left, float& right) noexcept {
 
 void CSoundNoise::UpdateNoiseFilter() noexcept {
     auto& noise = static_cast<CSegmentNoise&>(*m_segment);
-    double t = SegmentFraction();
-    double level = noise.m_filter.ValueAt(t) / 100.0;
-    double f = noise.m_frequency.ValueAt(t);
-    double sharpness = noise.m_sharpness.ValueAt(t) / 100.0;
+    const auto t = [this] { return SegmentFraction(); };
+    double level = noise.m_filter.PercentAt(t);
+    double f = noise.m_frequency.ValueFor(t);
+    double sharpness = noise.m_sharpness.PercentAt(t);
     if (noise.m_tuneToMusic != 0) {
         int before = m_holdCountdown--;
         if (before <= 0) {

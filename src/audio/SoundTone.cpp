@@ -71,7 +71,7 @@ bool CSoundTone::GenerateFrame(float& left, float& right) noexcept {
     if (bw.m_toneFlag && bw.m_beatType == 0)
         beat = bw.CurrentFrequency();
     bool binaural = bw.m_enabled && bw.m_beatType == 0;
-    double c = tone.m_carrier.ValueAt(SegmentFraction());
+    double c = tone.m_carrier.ValueFor([this] { return SegmentFraction(); });
     double leftCarrier = binaural ? c - beat / 2.0 : c;
     double rightCarrier = binaural ? c + beat / 2.0 : c;
     left = static_cast<float>(Oscillate(m_leftBank, leftCarrier));

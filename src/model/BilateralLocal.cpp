@@ -85,7 +85,7 @@ void CBilateralLocal::Process(double& left, double& right) noexcept {
     double s = (m_segmentSource || !m_session)
                    ? std::sin(2.0 * pi * (m_position - m_cycle.cycleStart) / m_cycle.period)
                    : m_session->CycleSine(m_position, m_session->Cycle());
-    double d = m_strength.ValueAt(t) / 100.0;
+    double d = m_strength.PercentAt([t] { return t; });
     double e = (s + 1.0) / 2.0 * d + (1.0 - d) / 2.0;
     double f = 1.0 - e;
     if (m_alternate) {

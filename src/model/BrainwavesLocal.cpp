@@ -113,7 +113,7 @@ void CBrainwavesLocal::Process(double& left, double& right) noexcept {
     }
     const CycleState& cycle = (m_segmentSource || !m_session) ? m_cycle : m_session->Cycle();
     double phase = (m_position - cycle.cycleStart) / cycle.period;
-    m_depth = m_strength.ValueAt(t) / 100.0;
+    m_depth = m_strength.PercentAt([t] { return t; });
     constexpr double pi = 3.14159265358979323846;
 
     switch (m_beatType) {

@@ -9,15 +9,11 @@ void CSessionCycle::BeginCycle(uint32_t position, uint32_t sampleRate,
     m_cycle = {f, static_cast<double>(position), position + sampleRate / f, sampleRate / f};
 }
 
-const CycleState& CSessionCycle::Advance() noexcept {
-    if (m_cycle.nextBoundary <= m_position) {
-        double f = CycleFrequencyAtFrame(m_position);
-        m_cycle.frequency = f;
-        m_cycle.cycleStart = m_cycle.nextBoundary;
-        m_cycle.period = m_sampleRate / f;
-        // Boundaries move in whole frames; the phase keeps the exact period.
-        m_cycle.nextBoundary += static_cast<double>(static_cast<int64_t>(m_cycle.period));
-    }
-    ++m_position;
-    return m_cycle;
+void CSessionCycle::NextCycle() noexcept {
+    double f = CycleFrequencyAtFrame(m_position);
+    m_cycle.frequency = f;
+    m_cycle.cycleStart = m_cycle.nextBoundary;
+    m_cycle.period = m_sampleRate / f;
+    // Boundaries move in whole frames; the phase keeps the exact period.
+    m_cycle.nextBoundary += static_cast<double>(static_cast<int64_t>(m_cycle.period));
 }

@@ -16,13 +16,20 @@ public:
     /// Rewinds the position only; the cycle is kept.
     void SetPosition(uint32_t position) noexcept { m_position = position; }
     /// Starts the next cycle when its boundary has been reached, then moves one frame on.
-    const CycleState& Advance() noexcept;
+    const CycleState& Advance() noexcept {
+        if (m_cycle.nextBoundary <= m_position)
+            NextCycle();
+        ++m_position;
+        return m_cycle;
+    }
     const CycleState& Cycle() const noexcept { return m_cycle; }
     uint32_t Position() const noexcept { return m_position; }
     /// Cycle frequency in Hz at frame p of the session.
     virtual double CycleFrequencyAtFrame(uint32_t p) const noexcept = 0;
 
 protected:
+    void NextCycle() noexcept;
+
     uint32_t m_position = 0;
     uint32_t m_sampleRate = 44100;
     uint32_t m_sessionFrames = 1;

@@ -6,6 +6,7 @@
 #include "model/AutoGraph.h"
 #include "model/Graph.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -28,15 +29,27 @@ public:
     void SetValue(double v);
     /// The value at normalised position x, clamped to the bounds. Advances an auto-graph.
     double ValueAt(double x) noexcept {
-        if (m_mode == static_cast<int32_t>(PropertyMode::Value)) {
-            double v = m_value;
-            if (v < m_minimum)
-                v = m_minimum;
-            if (v > m_maximum)
-                v = m_maximum;
-            return v;
-        }
+        if (m_mode == static_cast<int32_t>(PropertyMode::Value))
+            return FixedValue();
         return ValueAtSlow(x);
+    }
+    /// ValueAt(position()), for the rendering thread: `position` is only called when the mode
+    /// needs a position.
+    template <class Position> double ValueFor(Position&& position) noexcept {
+        if (m_mode == static_cast<int32_t>(PropertyMode::Value))
+            return FixedValue();
+        return ValueAtSlow(position());
+    }
+    /// ValueFor(position) / 100.0; the quotient is remembered for the last value, since most
+    /// properties hold still for long stretches.
+    template <class Position> double PercentAt(Position&& position) noexcept {
+        const double v = ValueFor(position);
+        const auto bits = std::bit_cast<uint64_t>(v);
+        if (bits != m_percentOf) {
+            m_percentOf = bits;
+            m_percent = v / 100.0;
+        }
+        return m_percent;
     }
     void SetRange(double minimum, double maximum);
     /// Copies mode, bounds, value, graph and auto-graph; not name, unit or precise.
@@ -59,5 +72,16 @@ public:
     double m_maximum = 1.0;
 
 private:
+    double FixedValue() const noexcept {
+        double v = m_value;
+        if (v < m_minimum)
+            v = m_minimum;
+        if (v > m_maximum)
+            v = m_maximum;
+        return v;
+    }
     double ValueAtSlow(double x) noexcept;
+
+    uint64_t m_percentOf = 0; // the bits of the value m_percent was worked out for (0.0)
+    double m_percent = 0.0;
 };

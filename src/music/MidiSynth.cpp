@@ -13,9 +13,10 @@ namespace {
 
 constexpr int kDrumBank = 128;
 constexpr int kPanController = 10;
-// Voices a synth can sound at once. Ninety performers in a calm texture keep about 165 voices
-// busy (most presets layer two to four samples per note, and release tails overlap the next
-// notes); beyond the limit FluidSynth steals released and quiet voices first.
+// Voices a synth can sound at once. Ninety performers in a calm texture keep about 100 voices
+// busy (the program's soundfont plays a stereo sample pair as one voice, so most presets start
+// one or two voices per note, and release tails overlap the next notes); beyond the limit
+// FluidSynth steals released and quiet voices first.
 constexpr int kPolyphony = 256;
 
 // The synth runs inside the mixer thread, which must not write to the console: FluidSynth's
