@@ -1,6 +1,7 @@
 // The generated program soundfont (<build>/data/Soundfonts/Varnu Studio.sf2, made by the
 // soundfont_data target from fluid-soundfont-gm): its layout read back through FluidSynth and the
-// tool's own reader, every instrument and drum kit rendered through MidiSynth.
+// tool's own reader, every instrument and drum kit rendered through MidiSynth, and the presets
+// made from stereo sample pairs compared with their source presets in FluidR3_GM.sf2.
 
 #include "Sf2File.h"
 #include "SynthTestSupport.h"
@@ -8,17 +9,22 @@
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace synth_test;
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kSourcePath = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 struct Instrument {
     const char* name;
@@ -105,8 +111,7 @@ TEST_F(SoundfontTest, HoldsTheOrchestraInBankZeroAndSevenDrumKits) {
     for (int i = 0; i < 7; ++i)
         expected[{128, i}] = kits[i];
     EXPECT_EQ(presets, expected);
-    EXPECT_LT(fs::file_size(SoundfontPath()),
-              fs::file_size("/usr/share/sounds/sf2/FluidR3_GM.sf2"));
+    EXPECT_LT(fs::file_size(SoundfontPath()), fs::file_size(kSourcePath));
 }
 
 // Sample headers the format requires of a copied subset: each sample inside the data and followed
@@ -179,6 +184,110 @@ TEST_F(SoundfontTest, EveryDrumKitSoundsOnTheDrumChannel) {
         renders.insert(sound);
     }
     EXPECT_EQ(renders.size(), 7u);
+}
+
+// A soundfont loaded into a FluidSynth instance of its own.
+class LoadedFont {
+public:
+    explicit LoadedFont(const std::string& path)
+        : m_settings(new_fluid_settings()), m_synth(new_fluid_synth(m_settings)),
+          m_id(fluid_synth_sfload(m_synth, path.c_str(), 0)) {}
+    ~LoadedFont() {
+        delete_fluid_synth(m_synth);
+        delete_fluid_settings(m_settings);
+    }
+    LoadedFont(const LoadedFont&) = delete;
+    LoadedFont& operator=(const LoadedFont&) = delete;
+    bool Loaded() const { return m_id != FLUID_FAILED; }
+
+    /// Voices one note of the preset starts.
+    int VoicesPerNote(int bank, int program, int key) {
+        fluid_synth_set_channel_type(m_synth, 0, bank ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+        fluid_synth_program_select(m_synth, 0, m_id, bank, program);
+        fluid_synth_noteon(m_synth, 0, key, 64);
+        const int voices = fluid_synth_get_active_voice_count(m_synth);
+        fluid_synth_all_sounds_off(m_synth, 0);
+        float block[64];
+        fluid_synth_write_float(m_synth, 64, block, 0, 1, block, 0, 1); // frees the voices
+        return voices;
+    }
+
+private:
+    fluid_settings_t* m_settings;
+    fluid_synth_t* m_synth;
+    int m_id;
+};
+
+// Energy of one note (1 s held, 2 s of release) of a preset at the centre pan, both channels.
+double NoteEnergy(const std::string& font, int bank, int program, int key) {
+    MidiSynth synth;
+    if (!synth.Open(font, kRate))
+        return 0.0;
+    const int channel = bank ? 127 : 0;
+    if (bank)
+        synth.Event(channel, MidiSynth::kEventDrums, 1);
+    synth.Event(channel, MidiSynth::kEventProgram, program);
+    synth.Event(channel, MidiSynth::kEventNote, Note(key, 64));
+    auto sound = Render(synth, kRate);
+    synth.Event(channel, MidiSynth::kEventNote, key);
+    const auto release = Render(synth, 2 * kRate);
+    sound.insert(sound.end(), release.begin(), release.end());
+    return Energy(sound, 0) + Energy(sound, 1);
+}
+
+// Presets whose source preset plays left/right sample pairs: the generator folds each pair into
+// one zone, so a note starts one voice per pair, and matches the pair's level at the centre pan.
+// Layers that are more than a stereo half (here an octave up) keep their own voice.
+struct PairCase {
+    const char* what;
+    int bank, program, sourceProgram, key;
+    int sourceVoices, voices;
+};
+const PairCase kPairCases[] = {
+    {"Grand Piano: halves mixed into one sample", 0, 0, 0, 60, 2, 1},
+    {"Orchestral Harp: halves with zone modulators", 0, 13, 46, 65, 2, 1},
+    {"Strings Ensemble: halves of other loops, one half kept", 0, 23, 48, 60, 2, 1},
+    {"Warm Pad: two layered pairs", 0, 39, 89, 60, 4, 2},
+    {"Space Voice: a pair beside a mono layer", 0, 36, 91, 60, 3, 2},
+    {"Space Choir: the octave layer stays", 0, 34, 91, 48, 3, 3},
+    {"Standard kit: snare", 128, 0, 0, 38, 2, 1},
+};
+
+TEST_F(SoundfontTest, StereoPairsPlayAsOneVoiceAsLoudAsBefore) {
+    LoadedFont font(SoundfontPath()), source(kSourcePath);
+    ASSERT_TRUE(font.Loaded());
+    ASSERT_TRUE(source.Loaded()) << "the fluid-soundfont-gm package provides " << kSourcePath;
+    for (const PairCase& c : kPairCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(source.VoicesPerNote(c.bank, c.sourceProgram, c.key), c.sourceVoices);
+        EXPECT_EQ(font.VoicesPerNote(c.bank, c.program, c.key), c.voices);
+        const double before = NoteEnergy(kSourcePath, c.bank, c.sourceProgram, c.key);
+        const double after = NoteEnergy(SoundfontPath(), c.bank, c.program, c.key);
+        ASSERT_GT(before, 0.0);
+        EXPECT_NEAR(10.0 * std::log10(after / before), 0.0, 1.0) << "dB against the source";
+    }
+}
+
+// Every sample keeps the length, loop and pitch of the source sample it is made from (mixed
+// halves share them, and a mixed sample is named after what its halves share), so no loop moves
+// and none reaches past its sample.
+TEST_F(SoundfontTest, SamplesKeepTheLoopsOfTheirSourceSamples) {
+    Sf2File font, source;
+    std::string error;
+    ASSERT_TRUE(font.Read(SoundfontPath(), error)) << error;
+    ASSERT_TRUE(source.Read(kSourcePath, error)) << error;
+    const auto shape = [](const Sf2SampleHeader& s) {
+        return std::make_tuple(s.end - s.start, s.startLoop - s.start, s.endLoop - s.start,
+                               s.sampleRate, s.originalPitch, s.pitchCorrection);
+    };
+    for (std::size_t i = 0; i + 1 < font.m_samples.size(); ++i) {
+        const auto& s = font.m_samples[i];
+        const bool found = std::any_of(
+            source.m_samples.begin(), source.m_samples.end() - 1, [&](const Sf2SampleHeader& t) {
+                return t.name.compare(0, s.name.size(), s.name) == 0 && shape(t) == shape(s);
+            });
+        EXPECT_TRUE(found) << s.name;
+    }
 }
 
 TEST(MakeSoundfontTool, MissingSourceNamesThePackage) {

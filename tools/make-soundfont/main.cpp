@@ -1,9 +1,11 @@
 // make-soundfont IN.sf2 OUTDIR
 // Writes OUTDIR/"Varnu Studio.sf2", the program's soundfont, from a General MIDI soundfont
 // (Debian's FluidR3_GM.sf2): the orchestra's 49 instruments as programs 0..48 of bank 0 and the
-// seven drum kits as programs 0..6 of bank 128, with only the instruments and samples they use.
+// seven drum kits as programs 0..6 of bank 128, with only the instruments and samples they use,
+// and every stereo sample pair folded into one mono zone (a note costs one voice per pair).
 
 #include "Sf2File.h"
+#include "Sf2StereoFold.h"
 #include "Sf2Subset.h"
 #include "SoundfontLayout.h"
 
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-soundfont: %s\n", error.c_str());
         return 1;
     }
+    // Every voice costs the synthesizer time: a stereo pair plays as one voice.
+    const Sf2FoldSummary folded = Sf2StereoFold::Apply(font);
 
     if (!std::filesystem::create_directories(outDir, ec) && ec) {
         std::fprintf(stderr, "make-soundfont: cannot create %s\n", outDir.c_str());
@@ -106,5 +110,8 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu presets, %zu instruments, %zu samples, %.1f MB of sample data\n",
                 target.c_str(), font.m_presets.size() - 1, font.m_instruments.size() - 1,
                 font.m_samples.size() - 1, font.m_points.size() * 2.0 / 1e6);
+    std::printf("stereo pairs folded into one zone: %d mixed to mono (%d with a half turned "
+                "over), %d played from one half; %d samples dropped\n",
+                folded.mixedPairs, folded.turnedHalves, folded.keptHalves, folded.droppedSamples);
     return 0;
 }
