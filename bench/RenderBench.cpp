@@ -1,6 +1,9 @@
 // Render speed of whole sessions to WAV through the export path: (a) a 20-minute tone with a
-// binaural beat, (b) tone + filtered noise with effects and session bilateral sound. Reports
-// real-time factor and peak memory. Needs the generated noise loops in <build>/data.
+// binaural beat, compared with sox synthesising the same two sines for 20 minutes, (b) tone +
+// filtered noise with effects and session bilateral sound, (c) one segment each of voice,
+// nature, breathwork and external audio. Reports real-time factor by wall clock and by the
+// processor time of all threads, and peak memory. Needs the generated data in <build>/data.
+// `taskset -c 0 bench_render` measures on one core.
 #include "audio/AudioMixer.h"
 #include "audio/ExportJob.h"
 #include "model/LibraryPaths.h"
@@ -16,8 +19,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -47,11 +58,19 @@ void FourKindsSession(CVarnuDoc& doc) {
     ext->m_loopMode = 2;
 }
 
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void RenderToWav(benchmark::State& state, void (*build)(CVarnuDoc&)) {
     SetInstallationFolder(std::string(VARNU_BINARY_DIR) + "/data");
     CVarnuDoc doc;
     build(doc);
     std::string path = "/tmp/varnu-render-bench-" + std::to_string(getpid()) + ".wav";
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         CAudioMixer mixer;
         MixerStartInfo info;
@@ -71,12 +90,48 @@ void RenderToWav(benchmark::State& state, void (*build)(CVarnuDoc&)) {
         mixer.StopExport();
     }
     unlink(path.c_str());
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    state.counters["x_realtime_cpu"] =
+        doc.m_sessionSeconds * static_cast<double>(state.iterations()) / cpu;
     state.counters["x_realtime"] =
         benchmark::Counter(doc.m_sessionSeconds * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+}
+
+// The reference for (a): sox -n -r 44100 -c 2 out.wav synth 1200 sine 195 sine 205
+void BM_SoxTone(benchmark::State& state) {
+    const std::string path = "/tmp/varnu-render-bench-sox-" + std::to_string(getpid()) + ".wav";
+    std::vector<std::string> args = {"sox",   "-n",   "-r",   "44100", "-c",   "2",  path,
+                                     "synth", "1200", "sine", "195",   "sine", "205"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    double seconds = 0.0, cpu = 0.0, rss = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("sox is not installed");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        rss = usage.ru_maxrss / 1024.0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("sox failed");
+    }
+    unlink(path.c_str());
+    state.counters["x_realtime"] = seconds > 0 ? 1200.0 / seconds : 0.0;
+    state.counters["x_realtime_cpu"] = cpu > 0 ? 1200.0 / cpu : 0.0;
+    state.counters["peak_MB"] = rss;
 }
 
 void BM_RenderTone(benchmark::State& state) {
@@ -91,6 +146,9 @@ void BM_RenderFourKinds(benchmark::State& state) {
 
 } // namespace
 
+// sox runs first: a program spawned from here starts its peak-memory count from this
+// process's, which must still be small then.
+BENCHMARK(BM_SoxTone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RenderTone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RenderToneNoise)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RenderFourKinds)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -15,6 +15,32 @@ bool CSoundTone::Start() noexcept {
             bank[i].origin = bank[i].nextBoundary = m_framesIntoSegment;
         }
     }
+    double w = 1.0, weightSum = 0.0;
+    for (int i = 0; i < kMaxPartials; ++i) {
+        m_weights[i] = w;
+        weightSum += w;
+        m_weightSums[i + 1] = weightSum;
+        w = w * 0.9;
+    }
+    return true;
+}
+
+bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noexcept {
+    for (int i = 0; i < count; ++i) {
+        const Partial& p = bank[i];
+        if (n != p.lastFrame + 1.0 || n >= p.nextBoundary)
+            return false;
+    }
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        Partial& p = bank[i];
+        double s = p.sine * p.stepCosine + p.cosine * p.stepSine;
+        p.cosine = p.cosine * p.stepCosine - p.sine * p.stepSine;
+        p.sine = s;
+        p.lastFrame = n;
+        sum += m_weights[i] * p.sine;
+    }
+    out = count > 0 ? sum / m_weightSums[count] : 0.0;
     return true;
 }
 
@@ -25,6 +51,12 @@ double CSoundTone::Oscillate(Partial* bank, double f) noexcept {
     int count = static_cast<int>(tone.m_overtones.m_value) + 1;
     if (count > kMaxPartials)
         count = kMaxPartials;
+    int sounding = 0; // partials up to 20 kHz, as the loop below counts them
+    while (sounding < count && !((sounding + 1) * f > 20000.0))
+        ++sounding;
+    double rotated;
+    if (TryRotate(bank, sounding, n, rotated))
+        return rotated;
     double w = 1.0;
     double sum = 0.0;
     double weightSum = 0.0;

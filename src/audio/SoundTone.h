@@ -30,7 +30,15 @@ public:
 
 private:
     double Oscillate(Partial* bank, double frequency) noexcept;
+    /// The common frame: every sounding partial goes on within its cycle, so each only turns
+    /// by its step. Gives the same sum as the general path; false (nothing changed) when a
+    /// partial starts a cycle or resumes this frame.
+    bool TryRotate(Partial* bank, int count, double n, double& out) noexcept;
 
     Partial m_leftBank[kMaxPartials];
     Partial m_rightBank[kMaxPartials];
+    // Weight of partial i (1, 0.9, 0.81, ...) and the sum of the first i weights, each made by
+    // the same sequence of operations the general path uses.
+    double m_weights[kMaxPartials] = {};
+    double m_weightSums[kMaxPartials + 1] = {};
 };

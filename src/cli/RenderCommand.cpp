@@ -21,7 +21,9 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-void OnInterrupt(int) { g_interrupted = true; }
+void OnInterrupt(int) {
+    g_interrupted = true;
+}
 
 int BitrateIndex(int kbps) {
     int best = 0;
@@ -52,8 +54,12 @@ private:
 } // namespace
 
 int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
-    if (request.seed)
+    if (request.seed) {
+        // The session was opened (and the generator seeded from the clock) before: start the
+        // render's random choices, and every reseeding during it, from the seed.
         RandomFixSeed(*request.seed);
+        RandomSeed(*request.seed);
+    }
     av_log_set_level(AV_LOG_ERROR);
 
     ExportSettings settings;

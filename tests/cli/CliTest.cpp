@@ -3,6 +3,7 @@
 
 #include "OldLayoutWriter.h"
 
+#include "model/SegmentNatureBG.h"
 #include "model/VarnuDoc.h"
 
 #include <gtest/gtest.h>
@@ -457,4 +458,26 @@ TEST_F(Cli, RenderWritesEveryFormat) {
     // The same seed renders the same file.
     ASSERT_EQ(Varnu({"render", "tone.vsx", "-o", "again.wav", "--seed", "1"}).status, 0);
     EXPECT_EQ(ReadBytes(Path("a.wav")), ReadBytes(Path("again.wav")));
+}
+
+// Shuffled nature sounds and breathwork cues draw random numbers while rendering: a seed
+// makes those draws, and so the file, the same every time.
+TEST_F(Cli, SeedRepeatsRandomChoices) {
+    CVarnuDoc doc;
+    doc.NewSession();
+    doc.m_sessionSeconds = 12;
+    auto nature = CreateSegment(2);
+    auto* playlist = static_cast<CSegmentNatureBG*>(nature.get());
+    playlist->m_files = {{"Nature/Rain.ogg", true},
+                         {"Nature/Stream.ogg", true},
+                         {"Nature/Wind.ogg", true},
+                         {"Nature/Birds.ogg", true}};
+    playlist->m_random = true;
+    playlist->m_start = 0.0;
+    playlist->m_end = 1.0;
+    doc.m_tracks.Get(2)->m_segments.AddSegment(std::move(nature));
+    WriteBytes(Path("random.vsx"), doc.StoreToBytes());
+    for (const char* out : {"r1.wav", "r2.wav"})
+        ASSERT_EQ(Varnu({"render", "random.vsx", "-o", out, "--seed", "5"}).status, 0) << out;
+    EXPECT_EQ(ReadBytes(Path("r1.wav")), ReadBytes(Path("r2.wav")));
 }
