@@ -16,19 +16,15 @@
 #include "model/VarnuDoc.h"
 
 #include "BenchSessions.h"
+#include "ChildRun.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -106,27 +102,18 @@ void BM_SoxTone(benchmark::State& state) {
     const std::string path = "/tmp/varnu-render-bench-sox-" + std::to_string(getpid()) + ".wav";
     std::vector<std::string> args = {"sox",   "-n",   "-r",   "44100", "-c",   "2",  path,
                                      "synth", "1200", "sine", "195",   "sine", "205"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     double seconds = 0.0, cpu = 0.0, rss = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ) != 0) {
+        const bench_child::ChildRun run = bench_child::Run(args);
+        if (!run.started) {
             state.SkipWithError("sox is not installed");
             break;
         }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-        rss = usage.ru_maxrss / 1024.0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (!run.succeeded)
             state.SkipWithError("sox failed");
+        seconds = run.seconds;
+        cpu = run.cpuSeconds;
+        rss = run.peakMB;
     }
     unlink(path.c_str());
     state.counters["x_realtime"] = seconds > 0 ? 1200.0 / seconds : 0.0;

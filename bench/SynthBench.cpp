@@ -8,6 +8,8 @@
 
 #include "music/MidiSynth.h"
 
+#include "ChildRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,14 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -269,27 +267,18 @@ void BM_FluidsynthCommandLine(benchmark::State& state) {
     const std::string font = SoundfontPath();
     std::vector<std::string> args = {"fluidsynth", "-ni", "-q", "-r", "44100",
                                      "-F",         wav,   font, midi};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     double seconds = 0.0, cpu = 0.0, rss = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "fluidsynth", nullptr, nullptr, argv.data(), environ) != 0) {
+        const bench_child::ChildRun run = bench_child::Run(args);
+        if (!run.started) {
             state.SkipWithError("fluidsynth is not installed");
             break;
         }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        rss = usage.ru_maxrss / 1024.0;
-        cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (!run.succeeded)
             state.SkipWithError("fluidsynth failed");
+        seconds = run.seconds;
+        cpu = run.cpuSeconds;
+        rss = run.peakMB;
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
