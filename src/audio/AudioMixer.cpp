@@ -24,6 +24,7 @@ struct CAudioMixer::MixerTrack {
     std::unique_ptr<CSound> sound;
     std::vector<float> buffer;
     bool needsStart = false;
+    bool rendered = false; // the buffer holds this block (else the track was silent)
 };
 
 namespace {
@@ -217,6 +218,8 @@ void CAudioMixer::RenderBlock() noexcept {
             return; // the block stays silent; position stays where the track failed
     size_t samples = 2 * static_cast<size_t>(m_outFrames);
     for (auto& track : m_tracks) {
+        if (!track->rendered)
+            continue;
         const float* in = track->buffer.data();
         for (size_t i = 0; i < samples; ++i)
             m_outBuffer[i] += in[i];
@@ -234,11 +237,13 @@ void CAudioMixer::RenderBlock() noexcept {
 
 bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
     m_position = m_blockStart;
-    float* buffer = track.buffer.data();
-    std::memset(buffer, 0, sizeof(float) * 2 * m_outFrames);
+    track.rendered = false;
     if (!track.active || track.segments.empty() || track.current < 0 ||
         track.current >= static_cast<int>(track.segments.size()))
         return true;
+    track.rendered = true;
+    float* buffer = track.buffer.data();
+    std::memset(buffer, 0, sizeof(float) * 2 * m_outFrames);
     if (m_brainwaves)
         m_brainwaves->SetPosition(m_blockStart);
     if (m_bilateral)

@@ -246,7 +246,7 @@ bool SoundFileReader::Refill() noexcept {
     return m_bufferFill > 0;
 }
 
-bool SoundFileReader::ReadFrame(float& left, float& right) noexcept {
+bool SoundFileReader::ReadFrameSlow(float& left, float& right) noexcept {
     if (m_readOffset < 0 || m_readOffset >= m_bufferFill) {
         if (!Refill()) {
             left = right = 0.0f;

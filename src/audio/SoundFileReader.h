@@ -4,6 +4,7 @@
 // looping without a gap.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,15 @@ public:
     bool IsOpen() const { return m_decoder != nullptr; }
 
     /// Next frame at the target rate; false and a silent frame once the file has ended.
-    bool ReadFrame(float& left, float& right) noexcept;
+    bool ReadFrame(float& left, float& right) noexcept {
+        if (m_floatOutput && m_readOffset >= 0 && m_readOffset < m_bufferFill) {
+            std::memcpy(&left, m_frames + m_readOffset, sizeof(float));
+            std::memcpy(&right, m_frames + m_readOffset + sizeof(float), sizeof(float));
+            m_readOffset += 8;
+            return true;
+        }
+        return ReadFrameSlow(left, right);
+    }
     /// The same as 16-bit samples (meant for readers opened without float).
     bool ReadFrame16(std::int16_t& left, std::int16_t& right) noexcept;
     /// Writes up to kBlockBytes of frames in the reader's own format (float or 16-bit
@@ -72,6 +81,7 @@ public:
     static std::string FormatDuration(const std::string& path);
 
 private:
+    bool ReadFrameSlow(float& left, float& right) noexcept;
     bool CreateResampler() noexcept;
     bool StartAt(std::int64_t fileFrame, bool keepResampler) noexcept;
     unsigned Produce(std::uint8_t* out, unsigned capacity) noexcept;
