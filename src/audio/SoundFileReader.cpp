@@ -320,8 +320,20 @@ bool SoundFileReader::Rewind() {
         m_ended = false;
         return true;
     }
-    if (!StartAt(0, false))
+    // Without a change of rate the converter keeps no history, only the decoded frames that
+    // did not fit the last output: those are drained into the (now empty) buffer and the
+    // converter stays, so rewinding allocates nothing (a cue player rewinds on the mixer
+    // thread).
+    const bool keep = m_resampler && m_fileRate == m_targetRate;
+    if (keep) {
+        std::uint8_t* scratch = m_buffer.data();
+        const int capacity = static_cast<int>(kBlockBytes / FrameBytes());
+        while (swr_convert(m_resampler, &scratch, capacity, m_noInput.data(), 0) > 0) {
+        }
+    }
+    if (!StartAt(0, keep))
         return false;
+    m_resamplerFlushed = false;
     m_dropOutput = 0;
     m_outputLeft = TargetFrames();
     m_ended = false;

@@ -374,6 +374,35 @@ TEST_F(SoundFileReaderTest, ShortLoopRepeatsFromMemory) {
     EXPECT_FALSE(resampled.PlaysFromMemory());
 }
 
+// A file rewound at its end or part-way plays again from its first frame, the same frames,
+// with and without a change of rate.
+TEST_F(SoundFileReaderTest, RewindRepeatsTheFileFromItsStart) {
+    for (const auto& [file, rate] : {std::pair{"values.wav", 44100u}, std::pair{"sine.ogg", 44100u},
+                                     std::pair{"sine.flac", 48000u}}) {
+        SCOPED_TRACE(file);
+        SoundFileReader reader;
+        ASSERT_TRUE(reader.Open(Path(file), rate, false, true));
+        auto readAll = [&] {
+            std::vector<Frame> frames;
+            Frame f;
+            while (reader.ReadFrame(f.l, f.r))
+                frames.push_back(f);
+            return frames;
+        };
+        const std::vector<Frame> first = readAll();
+        ASSERT_EQ(first.size(), reader.TargetFrames());
+        ASSERT_TRUE(reader.Rewind());
+        ReadN(reader, 12345); // part-way: the decoder has frames the reader has not taken
+        ASSERT_TRUE(reader.Rewind());
+        const std::vector<Frame> again = readAll();
+        ASSERT_EQ(again.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            ASSERT_EQ(again[i].l, first[i].l) << i;
+            ASSERT_EQ(again[i].r, first[i].r) << i;
+        }
+    }
+}
+
 // Rewind and SeekFrame continue exactly where an uninterrupted read would be.
 TEST_F(SoundFileReaderTest, RewindAndSeekMatchAnUninterruptedRead) {
     struct Case {
