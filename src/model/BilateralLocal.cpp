@@ -77,15 +77,19 @@ void CBilateralLocal::Attach(CBilateralGlobal* session, uint32_t position, uint3
 void CBilateralLocal::Process(double& left, double& right) noexcept {
     if (!m_enabled)
         return;
-    double t = (static_cast<double>(m_position) - m_segmentStart) /
+    // The segment position, worked out only where a graph needs it.
+    const auto t = [this] {
+        return (static_cast<double>(m_position) - m_segmentStart) /
                (static_cast<double>(m_segmentEnd) - m_segmentStart);
+    };
     if (m_segmentSource)
-        UpdateOwnCycle(m_cycle, m_position, m_sampleRate, [&] { return m_rate.ValueAt(t) / 60.0; });
+        UpdateOwnCycle(m_cycle, m_position, m_sampleRate,
+                       [&] { return m_rate.ValueFor(t) / 60.0; });
     constexpr double pi = 3.14159265358979323846;
     double s = (m_segmentSource || !m_session)
                    ? std::sin(2.0 * pi * (m_position - m_cycle.cycleStart) / m_cycle.period)
                    : m_session->CycleSine(m_position, m_session->Cycle());
-    double d = m_strength.PercentAt([t] { return t; });
+    double d = m_strength.PercentAt(t);
     double e = (s + 1.0) / 2.0 * d + (1.0 - d) / 2.0;
     double f = 1.0 - e;
     if (m_alternate) {

@@ -96,7 +96,7 @@ double CBrainwavesLocal::SegmentPosition() const noexcept {
 }
 
 double CBrainwavesLocal::CurrentFrequency() noexcept {
-    double f = m_segmentSource ? m_frequency.ValueAt(SegmentPosition())
+    double f = m_segmentSource ? m_frequency.ValueFor([this] { return SegmentPosition(); })
                                : (m_session ? m_session->CurrentValue() : 0.1);
     return f < 0.1 ? 0.1 : f;
 }
@@ -104,17 +104,25 @@ double CBrainwavesLocal::CurrentFrequency() noexcept {
 void CBrainwavesLocal::Process(double& left, double& right) noexcept {
     if (!m_enabled)
         return;
-    double t = SegmentPosition();
+    // The segment position, worked out only where a graph needs it.
+    const auto t = [this] { return SegmentPosition(); };
     if (m_segmentSource) {
         UpdateOwnCycle(m_cycle, m_position, m_sampleRate, [&] {
-            double f = m_frequency.ValueAt(t);
+            double f = m_frequency.ValueFor(t);
             return f < 0.1 ? 0.1 : f;
         });
     }
     const CycleState& cycle = (m_segmentSource || !m_session) ? m_cycle : m_session->Cycle();
-    double phase = (m_position - cycle.cycleStart) / cycle.period;
-    m_depth = m_strength.PercentAt([t] { return t; });
+    m_depth = m_strength.PercentAt(t);
     constexpr double pi = 3.14159265358979323846;
+    // A binaural beat of a tone is made by the tone itself: nothing to modulate then.
+    if (m_beatType == 0 && m_toneFlag) {
+        if (m_swapChannels)
+            std::swap(left, right);
+        ++m_position;
+        return;
+    }
+    const double phase = (m_position - cycle.cycleStart) / cycle.period;
 
     switch (m_beatType) {
     case 0:
