@@ -248,7 +248,41 @@ bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
         m_brainwaves->SetPosition(m_blockStart);
     if (m_bilateral)
         m_bilateral->SetPosition(m_blockStart);
-    for (uint32_t f = 0; f < m_outFrames; ++f) {
+    const uint32_t blockEnd = m_blockStart + m_outFrames;
+    for (uint32_t f = 0; f < m_outFrames;) {
+        // A run of frames inside the segment that holds neither its first frame, nor a pending
+        // start, nor its end frame: the per-frame checks of RenderFrame all come out the same
+        // way, so the run goes through a lean loop (the same calls in the same order).
+        const uint32_t d = m_position;
+        if (!track.needsStart && !m_failed && track.current >= 0 &&
+            track.current < static_cast<int>(track.segments.size()) && track.startFrame < d &&
+            d < track.endFrame) {
+            const uint32_t runEnd = std::min(track.endFrame, blockEnd);
+            CSound& sound = *track.sound;
+            for (; m_position < runEnd; ++f) {
+                float* frame = buffer + 2 * f;
+                if (!track.active) {
+                    frame[0] = frame[1] = 0.0f;
+                    sound.AdvanceAbsolute();
+                } else {
+                    float l = 0.0f, r = 0.0f;
+                    if (!sound.GenerateFrame(l, r)) {
+                        NotifyFailure(sound.ErrorText());
+                        return false;
+                    }
+                    sound.PostProcess(l, r);
+                    frame[0] = l;
+                    frame[1] = r;
+                    sound.AdvanceFrame();
+                }
+                ++m_position;
+                if (m_brainwaves)
+                    m_brainwaves->Advance();
+                if (m_bilateral)
+                    m_bilateral->Advance();
+            }
+            continue;
+        }
         if (!RenderFrame(track, buffer + 2 * f))
             return false;
         ++m_position;
@@ -256,6 +290,7 @@ bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
             m_brainwaves->Advance();
         if (m_bilateral)
             m_bilateral->Advance();
+        ++f;
     }
     track.sound->FlushEffects();
     track.effects->Process(buffer, m_outFrames);

@@ -5,6 +5,7 @@
 #include "model/SegmentBreathwork.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -166,10 +167,11 @@ void CSoundBreathwork::ChooseCue() noexcept {
     m_currentCue = cue;
 }
 
-void CSoundBreathwork::HeartbeatFrame(double tA, double& left, double& right) noexcept {
+void CSoundBreathwork::HeartbeatFrame(double& left, double& right) noexcept {
     CSegmentBreathwork& s = Segment();
     const int64_t d = m_framesIntoSegment;
-    const double bpm = s.m_heartbeatRate.ValueAt(tA);
+    const auto tA = [this] { return EndPosition(); };
+    const double bpm = s.m_heartbeatRate.ValueFor(tA);
     if (m_beatEnd < d) {
         m_beatFrames = static_cast<int64_t>(m_sampleRate / (bpm / 60.0));
         m_beatStart = d;
@@ -177,7 +179,7 @@ void CSoundBreathwork::HeartbeatFrame(double tA, double& left, double& right) no
         m_beatGap = static_cast<int64_t>(
             static_cast<double>(m_beatFrames - m_beat1Frames - m_beat2Frames) * 0.2);
     }
-    const double level = s.m_heartbeatLevel.PercentAt([tA] { return tA; });
+    const double level = s.m_heartbeatLevel.PercentAt(tA);
     const int64_t k = d - m_beatStart;
     float l = 0.0f, r = 0.0f;
     if (k < m_beat1Frames) {
@@ -197,17 +199,18 @@ void CSoundBreathwork::HeartbeatFrame(double tA, double& left, double& right) no
 
 bool CSoundBreathwork::GenerateFrame(float& left, float& right) noexcept {
     const int64_t d = m_framesIntoSegment;
-    const double tA = m_segmentFrames > 1 ? static_cast<double>(d) / (m_segmentFrames - 1) : 0.0;
-    const double tB = SegmentFraction();
+    // Positions are worked out only where a property's mode needs them.
+    const auto tA = [this] { return EndPosition(); };
+    const auto tB = [this] { return SegmentFraction(); };
 
     double outL = 0.0, outR = 0.0;
-    HeartbeatFrame(tA, outL, outR);
+    HeartbeatFrame(outL, outR);
     left = static_cast<float>(outL);
     right = static_cast<float>(outR);
     if (m_finished)
         return true;
     if (d >= m_cycleEnd) {
-        BeginCycle(tB);
+        BeginCycle(tB());
         if (m_finished)
             return true;
     }
@@ -224,12 +227,12 @@ bool CSoundBreathwork::GenerateFrame(float& left, float& right) noexcept {
     if (m_cycleSeconds >= 4.0 || m_phase == 0) {
         float cl, cr;
         m_cues[m_currentCue].ReadFrame(cl, cr);
-        const double voice = s.m_voice.PercentAt([tA] { return tA; });
+        const double voice = s.m_voice.PercentAt(tA);
         outL += cl * voice;
         outR += cr * voice;
     }
 
-    const double b = s.m_breathing.PercentAt([tB] { return tB; });
+    const double b = s.m_breathing.PercentAt(tB);
     double e = 0.0;
     if (m_phase == 0 || m_phase == 2) {
         const uint32_t frames = m_phaseFrames[m_phase];
@@ -240,7 +243,11 @@ bool CSoundBreathwork::GenerateFrame(float& left, float& right) noexcept {
     float brownL, brownR, pinkL, pinkR;
     m_brownReader.ReadFrame(brownL, brownR);
     m_pinkReader.ReadFrame(pinkL, pinkR);
-    const double gain = std::sqrt(b) * e;
+    if (std::bit_cast<uint64_t>(b) != m_breathingOf) { // the level mostly holds still
+        m_breathingOf = std::bit_cast<uint64_t>(b);
+        m_breathingRoot = std::sqrt(b);
+    }
+    const double gain = m_breathingRoot * e;
     outL += (brownL * (1.0 - b) + pinkL * b) * gain;
     outR += (brownR * (1.0 - b) + pinkR * b) * gain;
 

@@ -49,8 +49,19 @@ private:
     CSegmentBreathwork& Segment() const;
     void BeginCycle(double tB) noexcept;
     void ChooseCue() noexcept;
-    void HeartbeatFrame(double tA, double& left, double& right) noexcept;
+    void HeartbeatFrame(double& left, double& right) noexcept;
+    /// Position of the current frame for the heartbeat and voice properties: framesIntoSegment
+    /// / (segmentFrames - 1).
+    double EndPosition() const noexcept {
+        return m_segmentFrames > 1
+                   ? static_cast<double>(m_framesIntoSegment) / (m_segmentFrames - 1)
+                   : 0.0;
+    }
     void CloseAll();
+
+    // The square root of the breathing level, for the level it was taken of (0.0).
+    uint64_t m_breathingOf = 0;
+    double m_breathingRoot = 0.0;
 
     std::string m_cuePaths[kVoiceSets][kCueCount][CuePlayer::kExtensionCount];
     std::string m_brownPath;
