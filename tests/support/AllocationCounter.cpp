@@ -52,6 +52,21 @@ void* operator new(std::size_t size, std::align_val_t al) {
 void* operator new[](std::size_t size, std::align_val_t al) {
     return CountedAlloc(size, static_cast<std::size_t>(al));
 }
+// The non-throwing forms too, so that everything this program frees came from the counter.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlloc(size, 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlloc(size, 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 // GCC pairs the inlined free() with the builtin operator new and warns; the pair is ours.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
