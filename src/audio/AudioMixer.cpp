@@ -264,37 +264,42 @@ bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
                 if (!track.active) {
                     frame[0] = frame[1] = 0.0f;
                     sound.AdvanceAbsolute();
-                } else {
-                    float l = 0.0f, r = 0.0f;
-                    if (!sound.GenerateFrame(l, r)) {
-                        NotifyFailure(sound.ErrorText());
-                        return false;
-                    }
-                    sound.PostProcess(l, r);
-                    frame[0] = l;
-                    frame[1] = r;
-                    sound.AdvanceFrame();
+                } else if (!RenderSourceFrame(sound, frame)) {
+                    return false;
                 }
-                ++m_position;
-                if (m_brainwaves)
-                    m_brainwaves->Advance();
-                if (m_bilateral)
-                    m_bilateral->Advance();
+                NextFrame();
             }
             continue;
         }
         if (!RenderFrame(track, buffer + 2 * f))
             return false;
-        ++m_position;
-        if (m_brainwaves)
-            m_brainwaves->Advance();
-        if (m_bilateral)
-            m_bilateral->Advance();
+        NextFrame();
         ++f;
     }
     track.sound->FlushEffects();
     track.effects->Process(buffer, m_outFrames);
     return true;
+}
+
+bool CAudioMixer::RenderSourceFrame(CSound& sound, float* frame) noexcept {
+    float l = 0.0f, r = 0.0f;
+    if (!sound.GenerateFrame(l, r)) {
+        NotifyFailure(sound.ErrorText());
+        return false;
+    }
+    sound.PostProcess(l, r);
+    frame[0] = l;
+    frame[1] = r;
+    sound.AdvanceFrame();
+    return true;
+}
+
+void CAudioMixer::NextFrame() noexcept {
+    ++m_position;
+    if (m_brainwaves)
+        m_brainwaves->Advance();
+    if (m_bilateral)
+        m_bilateral->Advance();
 }
 
 bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
@@ -320,15 +325,8 @@ bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
         track.needsStart = false;
     }
     if (inside) {
-        float l = 0.0f, r = 0.0f;
-        if (!track.sound->GenerateFrame(l, r)) {
-            NotifyFailure(track.sound->ErrorText());
+        if (!RenderSourceFrame(*track.sound, frame))
             return false;
-        }
-        track.sound->PostProcess(l, r);
-        frame[0] = l;
-        frame[1] = r;
-        track.sound->AdvanceFrame();
     } else {
         frame[0] = frame[1] = 0.0f;
     }

@@ -84,6 +84,10 @@ private:
     void ThreadMain();
     void RenderBlock() noexcept;
     bool RenderTrackBlock(MixerTrack& track) noexcept;
+    /// One frame of a started source inside its segment: generate, post-process, store.
+    bool RenderSourceFrame(CSound& sound, float* frame) noexcept;
+    /// Moves the position and the session cycles on by one frame.
+    void NextFrame() noexcept;
     bool RenderFrame(MixerTrack& track, float* frame) noexcept;
     void NotifyFailure(const char* text) noexcept;
 

@@ -34,9 +34,7 @@ bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noex
     double sum = 0.0;
     for (int i = 0; i < count; ++i) {
         Partial& p = bank[i];
-        double s = p.sine * p.stepCosine + p.cosine * p.stepSine;
-        p.cosine = p.cosine * p.stepCosine - p.sine * p.stepSine;
-        p.sine = s;
+        Rotate(p);
         p.lastFrame = n;
         sum += m_weights[i] * p.sine;
     }
@@ -84,9 +82,7 @@ double CSoundTone::Oscillate(Partial* bank, double f) noexcept {
                 p.stepPeriod = p.period;
             }
         } else {
-            double s = p.sine * p.stepCosine + p.cosine * p.stepSine;
-            p.cosine = p.cosine * p.stepCosine - p.sine * p.stepSine;
-            p.sine = s;
+            Rotate(p);
         }
         p.lastFrame = n;
         sum += w * p.sine;

@@ -29,6 +29,12 @@ public:
     double SourceGain() const noexcept override { return 0.15; }
 
 private:
+    /// Turns a partial on by one frame within its cycle.
+    static void Rotate(Partial& p) noexcept {
+        double s = p.sine * p.stepCosine + p.cosine * p.stepSine;
+        p.cosine = p.cosine * p.stepCosine - p.sine * p.stepSine;
+        p.sine = s;
+    }
     double Oscillate(Partial* bank, double frequency) noexcept;
     /// The common frame: every sounding partial goes on within its cycle, so each only turns
     /// by its step. Gives the same sum as the general path; false (nothing changed) when a

@@ -16,8 +16,7 @@ double CBilateralGlobal::CycleFrequencyAtFrame(uint32_t p) const noexcept {
 double CBilateralGlobal::CycleSine(uint32_t position, const CycleState& cycle) noexcept {
     SineMemo& m = m_memo[position & (kMemoSize - 1)];
     if (m.position != position || m.cycleStart != cycle.cycleStart || m.period != cycle.period) {
-        constexpr double pi = 3.14159265358979323846;
-        m.value = std::sin(2.0 * pi * (position - cycle.cycleStart) / cycle.period);
+        m.value = ::CycleSine(position, cycle);
         m.position = position;
         m.cycleStart = cycle.cycleStart;
         m.period = cycle.period;

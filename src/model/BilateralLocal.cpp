@@ -85,9 +85,8 @@ void CBilateralLocal::Process(double& left, double& right) noexcept {
     if (m_segmentSource)
         UpdateOwnCycle(m_cycle, m_position, m_sampleRate,
                        [&] { return m_rate.ValueFor(t) / 60.0; });
-    constexpr double pi = 3.14159265358979323846;
     double s = (m_segmentSource || !m_session)
-                   ? std::sin(2.0 * pi * (m_position - m_cycle.cycleStart) / m_cycle.period)
+                   ? CycleSine(m_position, m_cycle)
                    : m_session->CycleSine(m_position, m_session->Cycle());
     double d = m_strength.PercentAt(t);
     double e = (s + 1.0) / 2.0 * d + (1.0 - d) / 2.0;

@@ -2,6 +2,8 @@
 // The state of one running entrainment or bilateral cycle, in frames. The phase of frame p is
 // (p - cycleStart) / period.
 
+#include <cmath>
+
 struct CycleState {
     double frequency = 0.0;
     double cycleStart = 0.0;
@@ -21,4 +23,10 @@ inline void UpdateOwnCycle(CycleState& cycle, double position, double sampleRate
         cycle.period = sampleRate / f;
         cycle.nextBoundary = cycle.cycleStart + cycle.period;
     }
+}
+
+/// sin(2 pi (position - cycleStart) / period): where bilateral sound stands in its cycle.
+inline double CycleSine(double position, const CycleState& cycle) noexcept {
+    constexpr double pi = 3.14159265358979323846;
+    return std::sin(2.0 * pi * (position - cycle.cycleStart) / cycle.period);
 }

@@ -156,6 +156,9 @@ private:
     bool SavePrompt();
     void NewSession();
     void OpenSession();
+    /// Stops, asks to save, closes the background video and starts an empty session in the
+    /// document and the panes; false when the user cancelled at the save prompt.
+    bool CloseToEmptySession();
     bool Save();
     bool SaveAs();
     void ResetViewForSession();

@@ -59,26 +59,27 @@ void CVarnuView::ResetViewForSession() {
     m_hscroll->Reset();
 }
 
-void CVarnuView::NewSession() {
+bool CVarnuView::CloseToEmptySession() {
     Stop();
     if (!SavePrompt())
-        return;
+        return false;
     ViewDialogs().OpenDialog(ViewCommand::VideoClose, *this, {});
     m_doc.NewSession();
     ResetViewForSession();
     Layout();
+    return true;
+}
+
+void CVarnuView::NewSession() {
+    if (!CloseToEmptySession())
+        return;
     RepaintPanes(true);
     emit TitleChanged();
 }
 
 void CVarnuView::OpenSession() {
-    Stop();
-    if (!SavePrompt())
+    if (!CloseToEmptySession())
         return;
-    ViewDialogs().OpenDialog(ViewCommand::VideoClose, *this, {});
-    m_doc.NewSession();
-    ResetViewForSession();
-    Layout();
     emit TitleChanged();
 
     FileDialogRequest request;
