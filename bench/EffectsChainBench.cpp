@@ -1,7 +1,7 @@
 // Throughput of a full segment effects chain (every effect and the noise band on, all amounts
 // at 0.5) at 44100 Hz, in frames per second, for mixer-sized and export-sized blocks.
 
-#include "audio/EffectsChain.h"
+#include "audio/dsp/EffectsChain.h"
 #include "audio/dsp/Reverb.h"
 
 #include <benchmark/benchmark.h>

@@ -5,9 +5,9 @@
 // mean and the highest load after the first second, and the process's CPU time over the same
 // time (which, unlike the load, does not count waiting for a core on a busy machine). Needs the
 // generated noise loops in <build>/data (the noise_data target).
-#include "audio/AudioDevice.h"
-#include "audio/AudioMixer.h"
-#include "audio/PlaybackStream.h"
+#include "audio/device/AudioDevice.h"
+#include "audio/engine/AudioMixer.h"
+#include "audio/device/PlaybackStream.h"
 #include "model/LibraryPaths.h"
 #include "model/SegmentNoise.h"
 #include "model/SegmentTone.h"

@@ -4,8 +4,8 @@
 // nature, breathwork and external audio. Reports real-time factor by wall clock and by the
 // processor time of all threads, and peak memory. Needs the generated data in <build>/data.
 // `taskset -c 0 bench_render` measures on one core.
-#include "audio/AudioMixer.h"
-#include "audio/ExportJob.h"
+#include "audio/engine/AudioMixer.h"
+#include "audio/engine/ExportJob.h"
 #include "model/LibraryPaths.h"
 #include "model/SegmentBreathwork.h"
 #include "model/SegmentMusicExt.h"

@@ -1,6 +1,6 @@
 #include "cli/DevicesCommand.h"
 
-#include "audio/AudioDevice.h"
+#include "audio/device/AudioDevice.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #include "cli/PlayCommand.h"
 
-#include "audio/AudioDevice.h"
-#include "audio/AudioMixer.h"
-#include "audio/AudioOptions.h"
-#include "audio/PlaybackStream.h"
+#include "audio/device/AudioDevice.h"
+#include "audio/engine/AudioMixer.h"
+#include "audio/device/AudioOptions.h"
+#include "audio/device/PlaybackStream.h"
 #include "model/MessageBox.h"
 #include "model/VarnuDoc.h"
 #include "services/SettingsOptionsStore.h"

@@ -1,8 +1,8 @@
 #include "cli/RenderCommand.h"
 
-#include "audio/AudioMixer.h"
-#include "audio/ExportFormat.h"
-#include "audio/ExportJob.h"
+#include "audio/engine/AudioMixer.h"
+#include "audio/io/ExportFormat.h"
+#include "audio/engine/ExportJob.h"
 #include "model/Random.h"
 #include "model/VarnuDoc.h"
 

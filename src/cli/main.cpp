@@ -8,7 +8,7 @@
 #include "cli/RenderCommand.h"
 #include "cli/SessionJson.h"
 #include "cli/SessionText.h"
-#include "audio/FileLengthQuery.h"
+#include "audio/io/FileLengthQuery.h"
 #include "model/DemoSession.h"
 #include "model/LibraryPaths.h"
 #include "model/MediaLength.h"

@@ -2,7 +2,7 @@
 // The audio options' store over the program's settings: the current user's values in the
 // settings file. Header-only, so the engine's interface is all the services layer adds.
 
-#include "audio/OptionsStore.h"
+#include "audio/device/OptionsStore.h"
 #include "services/SettingsStore.h"
 
 class SettingsOptionsStore : public IOptionsStore {

@@ -2,7 +2,7 @@
 // Shared by the encoder and export tests: a sine renderer standing in for the mixer, file and
 // folder helpers, decoding through the ffmpeg command-line tool, and a dominant-frequency scan.
 
-#include "audio/FrameSource.h"
+#include "audio/engine/FrameSource.h"
 
 #include <sndfile.h>
 

@@ -7,9 +7,9 @@
 #include "../model/TempFolder.h"
 #include "../model/TestSupport.h"
 
-#include "audio/AudioMixer.h"
-#include "audio/EffectsChain.h"
-#include "audio/Sound.h"
+#include "audio/engine/AudioMixer.h"
+#include "audio/dsp/EffectsChain.h"
+#include "audio/sources/Sound.h"
 #include "model/VarnuDoc.h"
 
 #include <sndfile.h>

@@ -2,7 +2,7 @@
 // Sessions of pure tones for the device tests, and their render through the export path as the
 // reference for what a device should have played.
 
-#include "audio/AudioMixer.h"
+#include "audio/engine/AudioMixer.h"
 #include "model/SegmentKind.h"
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"

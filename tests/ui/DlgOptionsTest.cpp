@@ -4,7 +4,7 @@
 
 #include "ui/dialogs/DlgOptions.h"
 #include "KitTestSupport.h"
-#include "audio/AudioOptions.h"
+#include "audio/device/AudioOptions.h"
 #include "services/SettingsOptionsStore.h"
 #include "ui/dialogs/OptionsHardware.h"
 #include "ui/kit/UiControlButtonText.h"

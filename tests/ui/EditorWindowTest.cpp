@@ -6,7 +6,7 @@
 #include "MediaUiTestSupport.h"
 #include "model/TempFolder.h"
 
-#include "media/EditorWaveform.h"
+#include "media/editor/EditorWaveform.h"
 #include "ui/kit/UiControlButtonIcon.h"
 #include "ui/kit/UiControlButtonText.h"
 #include "ui/media/DlgEditor.h"

@@ -7,7 +7,7 @@
 #include "MediaUiTestSupport.h"
 #include "model/TempFolder.h"
 
-#include "media/DiscImageWriter.h"
+#include "media/cd/DiscImageWriter.h"
 #include "ui/kit/UiCommands.h"
 #include "ui/kit/UiControlButtonText.h"
 #include "ui/kit/UiControlEdit.h"

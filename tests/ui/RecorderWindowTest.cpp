@@ -6,8 +6,8 @@
 #include "MediaUiTestSupport.h"
 #include "model/TempFolder.h"
 
-#include "audio/AudioDevice.h"
-#include "media/RecorderEnd.h"
+#include "audio/device/AudioDevice.h"
+#include "media/recorder/RecorderEnd.h"
 #include "model/Segment.h"
 #include "model/SegmentPresets.h"
 #include "model/SessionEditor.h"

@@ -5,8 +5,8 @@
 
 #include "FrameTestSupport.h"
 
-#include "audio/AudioDevice.h"
-#include "audio/AudioOptions.h"
+#include "audio/device/AudioDevice.h"
+#include "audio/device/AudioOptions.h"
 #include "ui/frame/PaneControlbar.h"
 #include "ui/frame/PaneMeterLevels.h"
 #include "ui/frame/PaneStatus.h"

@@ -3,7 +3,7 @@
 
 #include "FrameTestSupport.h"
 
-#include "audio/AudioMixer.h"
+#include "audio/engine/AudioMixer.h"
 #include "model/SegmentTone.h"
 #include "ui/frame/VarnuView.h"
 #include "ui/properties/PaneProperties.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/DlgOptions.h"
 
-#include "audio/AudioOptions.h"
+#include "audio/device/AudioOptions.h"
 #include "model/MessageBox.h"
 #include "ui/dialogs/DialogUnits.h"
 #include "ui/dialogs/OptionsHardware.h"

@@ -4,7 +4,7 @@
 // recording device, and the CD writer list. The studio uses CStudioOptionsHardware; tests
 // put in their own. UI thread only.
 
-#include "audio/AudioDevice.h"
+#include "audio/device/AudioDevice.h"
 
 #include <string>
 #include <vector>

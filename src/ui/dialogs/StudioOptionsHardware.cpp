@@ -1,8 +1,8 @@
 #include "ui/dialogs/StudioOptionsHardware.h"
 
-#include "audio/AudioOptions.h"
-#include "media/CdBurner.h"
-#include "media/DiscWriterLibburn.h"
+#include "audio/device/AudioOptions.h"
+#include "media/cd/CdBurner.h"
+#include "media/cd/DiscWriterLibburn.h"
 #include "model/MessageBox.h"
 
 namespace {

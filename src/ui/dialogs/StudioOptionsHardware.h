@@ -2,7 +2,7 @@
 // The options dialog's hardware in the studio: the program's playback device, an SDL
 // recording channel of its own and the libburn disc writers. UI thread only.
 
-#include "media/RecordingDevice.h"
+#include "media/recorder/RecordingDevice.h"
 #include "ui/dialogs/OptionsHardware.h"
 
 class CStudioOptionsHardware : public IOptionsHardware {

@@ -1,9 +1,9 @@
 #include "ui/frame/DlgExport.h"
 
-#include "audio/AudioMixer.h"
-#include "media/CdPrepareJob.h"
-#include "media/DiscWriterLibburn.h"
-#include "media/ExportEndPlayer.h"
+#include "audio/engine/AudioMixer.h"
+#include "media/cd/CdPrepareJob.h"
+#include "media/cd/DiscWriterLibburn.h"
+#include "media/export/ExportEndPlayer.h"
 #include "model/MessageBox.h"
 #include "model/VarnuDoc.h"
 #include "services/SettingsOptionsStore.h"

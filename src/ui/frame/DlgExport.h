@@ -7,8 +7,8 @@
 // leaves no file behind. A finished export hands over to the end-of-export dialog. UI thread
 // only.
 
-#include "audio/AudioOptions.h"
-#include "audio/ExportJob.h"
+#include "audio/device/AudioOptions.h"
+#include "audio/engine/ExportJob.h"
 #include "ui/kit/UiDialog.h"
 
 #include <functional>

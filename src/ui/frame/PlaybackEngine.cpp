@@ -1,6 +1,6 @@
 #include "ui/frame/PlaybackEngine.h"
 
-#include "audio/AudioDevice.h"
+#include "audio/device/AudioDevice.h"
 #include "model/VarnuDoc.h"
 
 #include <cstring>

@@ -5,8 +5,8 @@
 // their own engine. UI thread only (the mixer renders on its own thread and only stores a
 // failure text here).
 
-#include "audio/AudioMixer.h"
-#include "audio/PlaybackStream.h"
+#include "audio/engine/AudioMixer.h"
+#include "audio/device/PlaybackStream.h"
 
 #include <atomic>
 #include <string>

@@ -1,8 +1,8 @@
 #include "ui/frame/VarnuApp.h"
 
-#include "audio/AudioDevice.h"
-#include "audio/AudioOptions.h"
-#include "audio/FileLengthQuery.h"
+#include "audio/device/AudioDevice.h"
+#include "audio/device/AudioOptions.h"
+#include "audio/io/FileLengthQuery.h"
 #include "model/LibraryPaths.h"
 #include "model/MediaLength.h"
 #include "model/MessageBox.h"

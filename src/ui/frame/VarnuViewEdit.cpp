@@ -3,7 +3,7 @@
 
 #include "ui/frame/VarnuView.h"
 
-#include "audio/AudioOptions.h"
+#include "audio/device/AudioOptions.h"
 #include "model/MessageBox.h"
 #include "model/Segment.h"
 #include "model/VarnuDoc.h"

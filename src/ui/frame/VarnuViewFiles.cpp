@@ -2,7 +2,7 @@
 
 #include "ui/frame/VarnuView.h"
 
-#include "media/VideoSession.h"
+#include "media/video/VideoSession.h"
 #include "model/VarnuDoc.h"
 #include "services/AppFolders.h"
 #include "ui/frame/FileDialogs.h"

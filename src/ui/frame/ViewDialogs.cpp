@@ -1,6 +1,6 @@
 #include "ui/frame/ViewDialogs.h"
 
-#include "audio/AudioOptions.h"
+#include "audio/device/AudioOptions.h"
 #include "model/VarnuDoc.h"
 #include "services/SettingsOptionsStore.h"
 #include "ui/dialogs/DlgFade.h"

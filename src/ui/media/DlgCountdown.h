@@ -3,7 +3,7 @@
 // "Click the 'Esc' key to cancel" under it; a 1000 ms timer lowers it and the dialog ends with
 // 1 when it reaches 0, or with 2 when Esc cancels it. UI thread only.
 
-#include "media/RecorderCountdown.h"
+#include "media/recorder/RecorderCountdown.h"
 #include "ui/kit/UiDialog.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "ui/media/DlgEditor.h"
 
-#include "audio/BufferPlayer.h"
-#include "media/EditorWaveform.h"
+#include "audio/device/BufferPlayer.h"
+#include "media/editor/EditorWaveform.h"
 #include "ui/kit/UiControlButtonIcon.h"
 #include "ui/kit/UiControlButtonText.h"
 #include "ui/kit/UiControlLabel.h"

@@ -5,8 +5,8 @@
 // CSoundEditor; loads and saves show CDlgEditorProgress. In trim mode ("Trim the Sound File")
 // OK hands the selection back as the trim. UI thread only.
 
-#include "audio/AudioOptions.h"
-#include "media/SoundEditor.h"
+#include "audio/device/AudioOptions.h"
+#include "media/editor/SoundEditor.h"
 #include "ui/kit/UiDialog.h"
 #include "ui/media/MediaFileChooser.h"
 

@@ -7,7 +7,7 @@
 // the window. While a CD or video job runs, the controls are disabled and closing is refused.
 // UI thread only.
 
-#include "media/ExportEndController.h"
+#include "media/export/ExportEndController.h"
 #include "ui/kit/UiDialog.h"
 #include "ui/media/MediaFileChooser.h"
 

@@ -4,10 +4,10 @@
 // button with a blinking "Recording" status, Play and Edit. Every cue is its own WAV file in
 // the "My Voice" set of the sound library (RecorderBreathwork). UI thread only.
 
-#include "audio/AudioOptions.h"
-#include "media/ExportEndController.h"
-#include "media/RecorderBreathwork.h"
-#include "media/RecorderSession.h"
+#include "audio/device/AudioOptions.h"
+#include "media/export/ExportEndController.h"
+#include "media/recorder/RecorderBreathwork.h"
+#include "media/recorder/RecorderSession.h"
 #include "ui/kit/UiDialog.h"
 
 #include <QTimer>

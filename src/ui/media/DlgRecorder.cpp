@@ -1,6 +1,6 @@
 #include "ui/media/DlgRecorder.h"
 
-#include "media/RecordingDevice.h"
+#include "media/recorder/RecordingDevice.h"
 #include "ui/kit/UiControlButtonIcon.h"
 #include "ui/kit/UiControlDroplist.h"
 #include "ui/kit/UiControlLabel.h"

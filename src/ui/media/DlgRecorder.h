@@ -5,9 +5,9 @@
 // logic is RecorderScript's; this window shows it, runs its 50 ms timer and the countdown, and
 // hands session playback and the end-of-recording dialog to its opener. UI thread only.
 
-#include "audio/AudioOptions.h"
-#include "media/RecorderScript.h"
-#include "media/RecorderSession.h"
+#include "audio/device/AudioOptions.h"
+#include "media/recorder/RecorderScript.h"
+#include "media/recorder/RecorderSession.h"
 #include "ui/kit/UiDialog.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "ui/media/DlgRecorderEnd.h"
 
-#include "audio/SoundFileReader.h"
+#include "audio/io/SoundFileReader.h"
 #include "model/MessageBox.h"
 #include "ui/kit/UiCommands.h"
 #include "ui/kit/UiControlButtonText.h"

@@ -4,8 +4,8 @@
 // RecorderEnd's; this window lists them with their icons and does what only a window can (play
 // the file, ask for a folder, open the editor). UI thread only.
 
-#include "media/ExportEndController.h"
-#include "media/RecorderEnd.h"
+#include "media/export/ExportEndController.h"
+#include "media/recorder/RecorderEnd.h"
 #include "ui/kit/UiDialog.h"
 #include "ui/media/MediaFileChooser.h"
 

@@ -4,7 +4,7 @@
 // thread with a progress bar; at the end the "Audio from Video" track is added to the session.
 // The job is polled by a 100 ms timer. UI thread only.
 
-#include "media/VideoAudioExtraction.h"
+#include "media/video/VideoAudioExtraction.h"
 #include "ui/kit/UiDialog.h"
 
 #include <QTimer>

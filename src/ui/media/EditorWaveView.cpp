@@ -1,7 +1,7 @@
 #include "ui/media/EditorWaveView.h"
 
-#include "media/EditorFileEntry.h"
-#include "media/EditorWaveform.h"
+#include "media/editor/EditorFileEntry.h"
+#include "media/editor/EditorWaveform.h"
 #include "ui/kit/UiStyle.h"
 
 #include <QMouseEvent>

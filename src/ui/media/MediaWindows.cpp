@@ -1,8 +1,8 @@
 #include "ui/media/MediaWindows.h"
 
-#include "audio/AudioOptions.h"
-#include "media/ExportEndPlayer.h"
-#include "media/VideoSession.h"
+#include "audio/device/AudioOptions.h"
+#include "media/export/ExportEndPlayer.h"
+#include "media/video/VideoSession.h"
 #include "model/MessageBox.h"
 #include "model/Segment.h"
 #include "model/SegmentKind.h"

@@ -4,7 +4,7 @@
 // The pane asks its clock for the session time every 40 ms while visible, so the picture follows
 // play, pause, stop and seek of the transport. UI thread only.
 
-#include "media/VideoFrameSource.h"
+#include "media/video/VideoFrameSource.h"
 
 #include <QTimer>
 #include <QWidget>

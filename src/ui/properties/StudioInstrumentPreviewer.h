@@ -2,7 +2,7 @@
 // The orchestra tab's instrument preview in the studio: InstrumentPreview on the output device
 // with the program's soundfont. UI thread only.
 
-#include "audio/InstrumentPreview.h"
+#include "audio/device/InstrumentPreview.h"
 #include "music/MidiSynth.h"
 #include "ui/properties/PropertiesHost.h"
 

@@ -2,7 +2,7 @@
 // The "Play" preview of the properties pages in the studio: SoundFilePlayer on the output
 // device. UI thread only.
 
-#include "audio/SoundFilePlayer.h"
+#include "audio/device/SoundFilePlayer.h"
 #include "ui/properties/PropertiesHost.h"
 
 class CStudioPreviewPlayer : public IPreviewPlayer {

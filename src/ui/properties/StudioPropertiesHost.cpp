@@ -1,6 +1,6 @@
 #include "ui/properties/StudioPropertiesHost.h"
 
-#include "audio/AudioOptions.h"
+#include "audio/device/AudioOptions.h"
 #include "model/Segment.h"
 #include "services/SettingsOptionsStore.h"
 #include "ui/frame/VarnuView.h"
