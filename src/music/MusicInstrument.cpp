@@ -27,59 +27,63 @@ struct Entry {
     int32_t highest;
     double volume;
     Family family;
+    // The General MIDI program whose sound the program's soundfont gives the instrument: the one
+    // its name describes; where names share a sound (the vibraphones, the choirs) the program
+    // with the fitting character and range, covering every key of the instrument.
+    int gmProgram;
 };
 
 // In id order: the row index is the instrument id and the soundfont program.
 constexpr Entry kInstruments[CMusicInstrument::kCount] = {
-    {"Grand Piano", 36, 81, 1.0, kKeyboards},
-    {"Bright Piano", 48, 96, 0.9, kKeyboards},
-    {"Rock Piano", 36, 81, 0.8, kKeyboards},
-    {"Electric Piano", 48, 96, 0.6, kKeyboards},
-    {"Jazzy Organ", 57, 72, 0.8, kKeyboards},
-    {"Simple Vibraphone", 48, 84, 0.9, kVibes},
-    {"Rich Vibraphone", 48, 96, 0.8, kVibes},
-    {"Tremolo Vibraphone", 55, 96, 0.8, kVibes},
-    {"Bright Vibraphone", 64, 96, 0.9, kVibes},
-    {"Glockenvibes", 64, 84, 0.9, kVibes},
-    {"Celesta", 60, 96, 0.9, kVibes},
-    {"Mellow Blend", 58, 74, 0.8, kVibes},
-    {"Wave Bell", 48, 72, 0.6, kVibes},
-    {"Orchestral Harp", 59, 71, 0.9, kHarps},
-    {"Bright Harp", 48, 83, 0.8, kHarps},
-    {"Rhodes Harp", 62, 96, 0.7, kHarps},
-    {"Eastern Harp", 59, 96, 0.8, kHarps},
-    {"Nylon Guitar", 36, 84, 0.9, kGuitars},
-    {"Jazz Guitar", 43, 96, 0.7, kGuitars},
-    {"6-String", 43, 84, 1.0, kGuitars},
-    {"Electric Guitar", 43, 96, 0.8, kGuitars},
-    {"Acoustic Bass", 36, 67, 0.7, kGuitars},
-    {"Fingered Bass", 36, 64, 0.7, kGuitars},
-    {"Strings Ensemble", 36, 96, 0.8, kStrings},
-    {"Chorus Strings", 43, 84, 0.8, kStrings},
-    {"Slow Strings", 55, 96, 0.8, kStrings},
-    {"Tremolo Strings", 55, 96, 0.6, kStrings},
-    {"Air Strings", 55, 79, 0.8, kStrings},
-    {"Synth Strings", 48, 84, 0.7, kStrings},
-    {"Cello", 40, 65, 0.6, kStrings},
-    {"Bowed Glass", 48, 88, 0.7, kStrings},
-    {"Choir", 48, 96, 0.7, kChoirs},
-    {"Slow Choir", 48, 84, 0.7, kChoirs},
-    {"Rich Choir", 48, 84, 0.8, kChoirs},
-    {"Space Choir", 48, 84, 0.8, kChoirs},
-    {"Synth Choir", 60, 84, 0.8, kChoirs},
-    {"Space Voice", 55, 96, 0.8, kChoirs},
-    {"Synth Voice", 60, 96, 0.9, kChoirs},
-    {"Solo Voice", 43, 84, 0.8, kChoirs},
-    {"Warm Pad", 48, 88, 0.8, kPads},
-    {"Bell Pad", 48, 91, 1.0, kDecayingPads},
-    {"Space Pad", 43, 84, 0.9, kPads},
-    {"Soft Pad", 43, 84, 1.0, kPads},
-    {"Echo Pad", 43, 84, 0.7, kPads},
-    {"Heaven Pad", 60, 91, 0.8, kPads},
-    {"Halo Pad", 48, 96, 0.7, kDecayingPads},
-    {"Deep Pad", 48, 91, 1.0, kPads},
-    {"Atmosphere", 48, 96, 0.6, kDecayingPads},
-    {"Goblin", 48, 88, 0.9, kPads},
+    {"Grand Piano", 36, 81, 1.0, kKeyboards, 0},     // Acoustic Grand Piano
+    {"Bright Piano", 48, 96, 0.9, kKeyboards, 1},    // Bright Acoustic Piano
+    {"Rock Piano", 36, 81, 0.8, kKeyboards, 2},      // Electric Grand Piano
+    {"Electric Piano", 48, 96, 0.6, kKeyboards, 5},  // Electric Piano 2
+    {"Jazzy Organ", 57, 72, 0.8, kKeyboards, 17},    // Percussive Organ
+    {"Simple Vibraphone", 48, 84, 0.9, kVibes, 11},  // Vibraphone
+    {"Rich Vibraphone", 48, 96, 0.8, kVibes, 11},    // Vibraphone
+    {"Tremolo Vibraphone", 55, 96, 0.8, kVibes, 11}, // Vibraphone
+    {"Bright Vibraphone", 64, 96, 0.9, kVibes, 98},  // FX 3 (crystal)
+    {"Glockenvibes", 64, 84, 0.9, kVibes, 9},        // Glockenspiel
+    {"Celesta", 60, 96, 0.9, kVibes, 8},             // Celesta
+    {"Mellow Blend", 58, 74, 0.8, kVibes, 12},       // Marimba
+    {"Wave Bell", 48, 72, 0.6, kVibes, 14},          // Tubular Bells
+    {"Orchestral Harp", 59, 71, 0.9, kHarps, 46},    // Orchestral Harp
+    {"Bright Harp", 48, 83, 0.8, kHarps, 15},        // Dulcimer
+    {"Rhodes Harp", 62, 96, 0.7, kHarps, 4},         // Electric Piano 1
+    {"Eastern Harp", 59, 96, 0.8, kHarps, 107},      // Koto
+    {"Nylon Guitar", 36, 84, 0.9, kGuitars, 24},     // Acoustic Guitar (nylon)
+    {"Jazz Guitar", 43, 96, 0.7, kGuitars, 26},      // Electric Guitar (jazz)
+    {"6-String", 43, 84, 1.0, kGuitars, 25},         // Acoustic Guitar (steel)
+    {"Electric Guitar", 43, 96, 0.8, kGuitars, 27},  // Electric Guitar (clean)
+    {"Acoustic Bass", 36, 67, 0.7, kGuitars, 32},    // Acoustic Bass
+    {"Fingered Bass", 36, 64, 0.7, kGuitars, 33},    // Electric Bass (finger)
+    {"Strings Ensemble", 36, 96, 0.8, kStrings, 48}, // String Ensemble 1
+    {"Chorus Strings", 43, 84, 0.8, kStrings, 51},   // SynthStrings 2
+    {"Slow Strings", 55, 96, 0.8, kStrings, 49},     // String Ensemble 2
+    {"Tremolo Strings", 55, 96, 0.6, kStrings, 44},  // Tremolo Strings
+    {"Air Strings", 55, 79, 0.8, kStrings, 48},      // String Ensemble 1
+    {"Synth Strings", 48, 84, 0.7, kStrings, 50},    // SynthStrings 1
+    {"Cello", 40, 65, 0.6, kStrings, 42},            // Cello
+    {"Bowed Glass", 48, 88, 0.7, kStrings, 92},      // Pad 5 (bowed)
+    {"Choir", 48, 96, 0.7, kChoirs, 52},             // Choir Aahs
+    {"Slow Choir", 48, 84, 0.7, kChoirs, 53},        // Voice Oohs
+    {"Rich Choir", 48, 84, 0.8, kChoirs, 52},        // Choir Aahs
+    {"Space Choir", 48, 84, 0.8, kChoirs, 91},       // Pad 4 (choir)
+    {"Synth Choir", 60, 84, 0.8, kChoirs, 54},       // Synth Voice
+    {"Space Voice", 55, 96, 0.8, kChoirs, 91},       // Pad 4 (choir)
+    {"Synth Voice", 60, 96, 0.9, kChoirs, 54},       // Synth Voice
+    {"Solo Voice", 43, 84, 0.8, kChoirs, 85},        // Lead 6 (voice)
+    {"Warm Pad", 48, 88, 0.8, kPads, 89},            // Pad 2 (warm)
+    {"Bell Pad", 48, 91, 1.0, kDecayingPads, 88},    // Pad 1 (new age)
+    {"Space Pad", 43, 84, 0.9, kPads, 103},          // FX 8 (sci-fi)
+    {"Soft Pad", 43, 84, 1.0, kPads, 97},            // FX 2 (soundtrack)
+    {"Echo Pad", 43, 84, 0.7, kPads, 102},           // FX 7 (echoes)
+    {"Heaven Pad", 60, 91, 0.8, kPads, 100},         // FX 5 (brightness)
+    {"Halo Pad", 48, 96, 0.7, kDecayingPads, 94},    // Pad 7 (halo)
+    {"Deep Pad", 48, 91, 1.0, kPads, 95},            // Pad 8 (sweep)
+    {"Atmosphere", 48, 96, 0.6, kDecayingPads, 99},  // FX 4 (atmosphere)
+    {"Goblin", 48, 88, 0.9, kPads, 101},             // FX 6 (goblins)
 };
 
 constexpr const char* kCategoryNames[CMusicInstrument::kCategoryCount] = {"All Instruments",
@@ -99,6 +103,10 @@ constexpr const char* kPanModeNames[kPanModeCount] = {"Fixed position", "Moving 
                                                       "Random position"};
 
 } // namespace
+
+int InstrumentGmProgram(int32_t id) {
+    return id >= 0 && id < CMusicInstrument::kCount ? kInstruments[id].gmProgram : -1;
+}
 
 bool CMusicInstrument::InCategory(int category) const {
     return category >= 0 && category < kCategoryCount && (m_classBits >> category) & 1;

@@ -49,6 +49,9 @@ using InstrumentTable = std::vector<CMusicInstrument>;
 bool FillInstrumentTable(InstrumentTable& table);
 /// A table filled once for the whole program and never changed; safe to read from any thread.
 const InstrumentTable& SharedInstrumentTable();
+/// The General MIDI program (bank 0 of a General MIDI soundfont) whose sound instrument `id`
+/// takes in the program's soundfont; -1 for an id the table does not hold.
+int InstrumentGmProgram(int32_t id);
 /// The instrument with `id`, or nullptr for an id the table does not hold.
 const CMusicInstrument* FindInstrument(const InstrumentTable& table, int32_t id);
 /// Draws table entries until one with the given decaying flag comes up; returns its id (-1 when

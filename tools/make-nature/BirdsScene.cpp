@@ -189,9 +189,9 @@ std::vector<float> Render(unsigned rate, const Song& song, double distance) {
             out[at + i] += tone[i];
     }
     Biquad air;
-    air.LowPass(rate, 12000.0 - 6000.0 * std::min(distance, 1.2), 0.7);
+    air.SetLowPassQ(rate, 12000.0 - 6000.0 * std::min(distance, 1.2), 0.7);
     for (float& v : out)
-        v = air.Process(v);
+        v = air.ProcessMono(v);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "LoopCurve.h"
 
-#include "Biquad.h"
+#include "audio/dsp/Biquad.h"
 
 #include <fftw3.h>
 

@@ -3,7 +3,7 @@
 // a brook bubbles. A curve is a random sum of the loop's lowest harmonics, so its value at the
 // end runs smoothly into its value at the start.
 
-#include "common/Random.h"
+#include "model/Random.h"
 
 #include <cstddef>
 #include <vector>

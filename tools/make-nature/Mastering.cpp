@@ -1,6 +1,6 @@
 #include "Mastering.h"
 
-#include "Biquad.h"
+#include "audio/dsp/Biquad.h"
 
 #include <cmath>
 #include <vector>
@@ -75,10 +75,10 @@ double PeakOf(const LoopCanvas& loop) {
 void MasterLoop(LoopCanvas& loop, unsigned rate, const MasterSettings& settings) {
     for (auto* side : {&loop.Left(), &loop.Right()}) {
         Biquad rumble, shelf;
-        rumble.HighPass(rate, 25.0, std::sqrt(0.5));
-        shelf.HighShelf(rate, settings.shelfHz, settings.shelfDb);
+        rumble.SetHighPassQ(rate, 25.0, std::sqrt(0.5));
+        shelf.SetHighShelf(rate, settings.shelfHz, settings.shelfDb);
         AroundTheLoop(side->size(), rate, [&](std::size_t i, bool keep) {
-            const float y = shelf.Process(rumble.Process((*side)[i]));
+            const float y = shelf.ProcessMono(rumble.ProcessMono((*side)[i]));
             if (keep)
                 (*side)[i] = y;
         });

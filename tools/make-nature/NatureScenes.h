@@ -3,8 +3,8 @@
 
 #include "LoopCanvas.h"
 #include "Mastering.h"
-#include "common/Random.h"
 #include "SpectralNoise.h"
+#include "model/Random.h"
 
 #include <cmath>
 #include <cstddef>

@@ -54,8 +54,8 @@ std::vector<float> Foam(SceneContext& s) {
             x[at] += static_cast<float>(s.rng.Gaussian() * s.rng.LogUniform(0.05, 1.0));
     }
     Biquad high, low;
-    high.HighPass(s.rate, 2000.0, 0.7);
-    low.LowPass(s.rate, 7000.0, 0.7);
+    high.SetHighPassQ(s.rate, 2000.0, 0.7);
+    low.SetLowPassQ(s.rate, 7000.0, 0.7);
     FilterAround(x, high, s.rate);
     FilterAround(x, low, s.rate);
     double sum = 0.0;
@@ -133,9 +133,9 @@ void RenderOceanWaves(SceneContext& s) {
         AroundTheLoop(s.frames, s.rate, [&](std::size_t i, bool keep) {
             if (i % 32 == 0) {
                 const double open = std::min(1.0, crash[side].At(i) / crashPeak);
-                tone.LowPass(s.rate, 400.0 * std::pow(2.0, 4.0 * std::sqrt(open)), 0.7);
+                tone.SetLowPassQ(s.rate, 400.0 * std::pow(2.0, 4.0 * std::sqrt(open)), 0.7);
             }
-            const float y = tone.Process(x[i]);
+            const float y = tone.ProcessMono(x[i]);
             if (keep)
                 x[i] = y;
         });

@@ -14,12 +14,12 @@ std::vector<float> Tick(SceneContext& s, double hz, double q, double decay) {
     const auto n = static_cast<std::size_t>((0.001 + 6.0 * decay) * s.rate);
     const double norm = 1.0 / std::sqrt(hz / q / (0.5 * s.rate));
     Biquad band;
-    band.BandPass(s.rate, hz, q);
+    band.SetBandPassQ(s.rate, hz, q);
     std::vector<float> out(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / s.rate;
         const double env = (1.0 - std::exp(-t / 0.0003)) * std::exp(-t / decay);
-        out[i] = band.Process(static_cast<float>(norm * env * s.rng.Gaussian()));
+        out[i] = band.ProcessMono(static_cast<float>(norm * env * s.rng.Gaussian()));
     }
     return out;
 }

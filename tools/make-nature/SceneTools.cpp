@@ -20,7 +20,7 @@ StereoBed(SceneContext& s, const std::function<double(double)>& shape, double co
 
 void FilterAround(std::vector<float>& x, Biquad& filter, std::size_t runUp) {
     AroundTheLoop(x.size(), runUp, [&](std::size_t i, bool keep) {
-        const float y = filter.Process(x[i]);
+        const float y = filter.ProcessMono(x[i]);
         if (keep)
             x[i] = y;
     });

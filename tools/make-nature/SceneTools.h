@@ -2,8 +2,8 @@
 // Building blocks the soundscapes share: stereo noise beds, tones that glide, and filters run
 // around the loop.
 
-#include "Biquad.h"
 #include "NatureScenes.h"
+#include "audio/dsp/Biquad.h"
 
 #include <cmath>
 #include <functional>

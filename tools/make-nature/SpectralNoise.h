@@ -3,7 +3,7 @@
 // the whole loop and brought back with one inverse FFT, so the last frame runs into the first
 // like any two neighbours.
 
-#include "common/Random.h"
+#include "model/Random.h"
 
 #include <cmath>
 #include <cstddef>

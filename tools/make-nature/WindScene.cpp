@@ -59,16 +59,16 @@ void RenderWind(SceneContext& s) {
             if (i % 32 == 0) {
                 w = strength.At(at);
                 const double hz = 200.0 * std::pow(2.0, 2.3 * w + 0.8 * (wander.At(at) - 0.5));
-                band.BandPass(s.rate, hz, 0.7 + 1.5 * resonance.At(at));
+                band.SetBandPassQ(s.rate, hz, 0.7 + 1.5 * resonance.At(at));
                 const double pitch = 600.0 * std::pow(2.0, 0.9 * w + 0.3 * whistlePitch.At(at));
-                whistleLow.BandPass(s.rate, pitch, 35.0);
-                whistleHigh.BandPass(s.rate, 1.45 * pitch, 35.0);
+                whistleLow.SetBandPassQ(s.rate, pitch, 35.0);
+                whistleHigh.SetBandPassQ(s.rate, 1.45 * pitch, 35.0);
                 // A narrow band of white noise keeps only bandwidth / (rate / 2) of its power.
                 whistleNorm = std::sqrt(0.5 * s.rate * 35.0 / pitch);
             }
-            const float x = band.Process((*rushes[side])[i]);
-            const float whistling = whistleLow.Process((*whistles[side])[i]) +
-                                    0.5f * whistleHigh.Process((*whistles[side])[i]);
+            const float x = band.ProcessMono((*rushes[side])[i]);
+            const float whistling = whistleLow.ProcessMono((*whistles[side])[i]) +
+                                    0.5f * whistleHigh.ProcessMono((*whistles[side])[i]);
             if (!keep)
                 return;
             const double gust = std::max(0.0, w - 0.6);

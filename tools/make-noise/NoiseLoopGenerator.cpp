@@ -1,6 +1,7 @@
 #include "NoiseLoopGenerator.h"
 
-#include "common/Random.h"
+#include "audio/dsp/Biquad.h"
+#include "model/Random.h"
 
 #include <fftw3.h>
 
@@ -13,12 +14,10 @@ namespace {
 
 // Second-order Butterworth magnitudes: gentle slopes that keep the noise natural.
 double HighPass(double hz, double corner) {
-    const double x = (hz / corner) * (hz / corner);
-    return x / std::sqrt(1.0 + x * x);
+    return ButterworthHigh(hz, corner, 2);
 }
 double LowPass(double hz, double corner) {
-    const double x = (hz / corner) * (hz / corner);
-    return 1.0 / std::sqrt(1.0 + x * x);
+    return ButterworthLow(hz, corner, 2);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Sf2StereoFold.h"
 #include "Sf2Subset.h"
 #include "SoundfontLayout.h"
+#include "music/MusicInstrument.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -51,10 +52,9 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Sf2PresetChoice> choices;
-    const auto& voices = InstrumentVoices();
-    for (std::size_t i = 0; i < voices.size(); ++i)
-        choices.push_back({0, static_cast<std::uint16_t>(voices[i].gmProgram), 0,
-                           static_cast<std::uint16_t>(i), voices[i].name});
+    for (const CMusicInstrument& instrument : SharedInstrumentTable())
+        choices.push_back({0, static_cast<std::uint16_t>(InstrumentGmProgram(instrument.m_id)), 0,
+                           static_cast<std::uint16_t>(instrument.m_id), instrument.m_name});
     const auto& kits = DrumKitVoices();
     for (std::size_t i = 0; i < kits.size(); ++i)
         choices.push_back({kDrumBank, static_cast<std::uint16_t>(kits[i].sourceProgram), kDrumBank,
@@ -99,10 +99,12 @@ int main(int argc, char** argv) {
     }
 
     const auto& gm = GmProgramNames();
-    for (std::size_t i = 0; i < voices.size(); ++i)
-        std::printf("  0:%-3zu %-20s <- GM %3d %s (\"%s\")\n", i, voices[i].name,
-                    voices[i].gmProgram, gm[static_cast<std::size_t>(voices[i].gmProgram)],
-                    SourceName(source, 0, voices[i].gmProgram).c_str());
+    for (const CMusicInstrument& instrument : SharedInstrumentTable()) {
+        const int program = InstrumentGmProgram(instrument.m_id);
+        std::printf("  0:%-3d %-20s <- GM %3d %s (\"%s\")\n", instrument.m_id,
+                    instrument.m_name.c_str(), program, gm[static_cast<std::size_t>(program)],
+                    SourceName(source, 0, program).c_str());
+    }
     for (std::size_t i = 0; i < kits.size(); ++i)
         std::printf("128:%-3zu %-20s <- drum kit %d (\"%s\")\n", i, kits[i].name,
                     kits[i].sourceProgram,

@@ -2,7 +2,6 @@
 
 #include "audio/device/AudioOptions.h"
 #include "audio/device/LibraryVersions.h"
-#include "audio/device/OutputStream.h"
 #include "model/MessageBox.h"
 
 #include <SDL2/SDL.h>
@@ -129,9 +128,9 @@ bool AudioDevice::Init(int device, unsigned rate) {
 
 void AudioDevice::Free() {
     // Streams opened on this device stop with it, as they would when the sound system goes.
-    const std::vector<OutputStream*> streams = m_streams;
+    const std::vector<IDeviceStream*> streams = m_streams;
     m_streams.clear();
-    for (OutputStream* stream : streams)
+    for (IDeviceStream* stream : streams)
         stream->DetachFromDevice();
     if (m_subsystemStarted)
         StopSdlAudio();
@@ -142,11 +141,11 @@ void AudioDevice::Free() {
     m_driver.clear();
 }
 
-void AudioDevice::Register(OutputStream* stream) {
+void AudioDevice::Register(IDeviceStream* stream) {
     m_streams.push_back(stream);
 }
 
-void AudioDevice::Unregister(OutputStream* stream) {
+void AudioDevice::Unregister(IDeviceStream* stream) {
     m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), stream), m_streams.end());
 }
 

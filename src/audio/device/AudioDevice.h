@@ -11,7 +11,6 @@
 #include <vector>
 
 struct AudioOptions;
-class OutputStream;
 
 /// Error codes shown in the device and stream messages ("Error code = %d").
 enum class AudioError : int {
@@ -23,6 +22,15 @@ enum class AudioError : int {
     FileOpen = 5,       // a sound file could not be opened
     DeviceLost = 6,     // the device disappeared while playing
     BadArgument = 7,    // a rate, buffer or size the stream cannot take
+};
+
+/// What the device needs of a stream opened on it: to be told that the device is being freed,
+/// so that the stream closes its side. Streams register while they are open. UI thread.
+class IDeviceStream {
+public:
+    virtual ~IDeviceStream() = default;
+    /// The device is being freed: close the stream and remember why.
+    virtual void DetachFromDevice() = 0;
 };
 
 /// One entry of the device lists.
@@ -78,10 +86,12 @@ public:
     /// Frames per callback for a stream at `rate`: 2048, or 1024 at 22050 Hz and below.
     static std::uint32_t BufferFramesFor(unsigned rate);
 
+    /// A stream opened on this device (it is detached when the device is freed), and the same
+    /// stream closed.
+    void Register(IDeviceStream* stream);
+    void Unregister(IDeviceStream* stream);
+
 private:
-    friend class OutputStream;
-    void Register(OutputStream* stream);
-    void Unregister(OutputStream* stream);
     void SetError(AudioError error, const std::string& text);
 
     bool m_initialized = false;
@@ -93,7 +103,7 @@ private:
     std::string m_driver;
     AudioError m_lastError = AudioError::None;
     std::string m_lastErrorText;
-    std::vector<OutputStream*> m_streams;
+    std::vector<IDeviceStream*> m_streams;
 };
 
 /// Starts SDL's audio subsystem with the program's hints (no signal handlers of SDL's own, the

@@ -25,7 +25,7 @@ public:
 
 enum class SampleFormat { Float32, Int16 };
 
-class OutputStream {
+class OutputStream : private IDeviceStream {
 public:
     explicit OutputStream(AudioDevice& device);
     ~OutputStream();
@@ -72,11 +72,9 @@ public:
     const std::string& LastErrorText() const { return m_lastErrorText; }
 
 private:
-    friend class AudioDevice;
     static void Callback(void* user, std::uint8_t* buffer, int length);
     void Fill(std::uint8_t* buffer, std::uint32_t bytes) noexcept;
-    /// The device is being freed: close the SDL stream and remember why.
-    void DetachFromDevice();
+    void DetachFromDevice() override;
 
     AudioDevice& m_device;
     std::uint32_t m_id = 0; // SDL_AudioDeviceID

@@ -22,7 +22,33 @@ Angle AngleFor(double sampleRate, double frequency, double bandwidthOctaves) noe
     return {std::cos(w0), alpha};
 }
 
+// w0 and the cookbook's Q form of alpha.
+Angle AngleForQ(double sampleRate, double frequency, double q) noexcept {
+    const double f = std::clamp(frequency, 1.0, 0.49 * sampleRate);
+    const double w0 = 2.0 * std::numbers::pi * f / sampleRate;
+    return {std::cos(w0), std::sin(w0) / (2.0 * std::max(q, 1e-3))};
+}
+
+// 1 / sqrt(1 + x^(2 order)), with the power multiplied out: spectra call this millions of times.
+double Butterworth(double x, int order) {
+    const double x2 = x * x;
+    double p = 1.0;
+    for (int i = 0; i < order; ++i)
+        p *= x2;
+    return 1.0 / std::sqrt(1.0 + p);
+}
+
 } // namespace
+
+double ButterworthLow(double hz, double corner, int order) {
+    return Butterworth(hz / corner, order);
+}
+
+double ButterworthHigh(double hz, double corner, int order) {
+    if (hz <= 0.0)
+        return 0.0;
+    return Butterworth(corner / hz, order);
+}
 
 bool Biquad::Unchanged(Shape shape, double sampleRate, double frequency, double bandwidth,
                        double gainDb) const noexcept {
@@ -37,6 +63,18 @@ void Biquad::Remember(Shape shape, double sampleRate, double frequency, double b
     m_frequency = frequency;
     m_bandwidth = bandwidth;
     m_gainDb = gainDb;
+}
+
+bool Biquad::Retune(Shape shape, double sampleRate, double frequency, double bandwidth,
+                    double gainDb) noexcept {
+    if (!(sampleRate > 0)) {
+        SetIdentity();
+        return false;
+    }
+    if (Unchanged(shape, sampleRate, frequency, bandwidth, gainDb))
+        return false;
+    Remember(shape, sampleRate, frequency, bandwidth, gainDb);
+    return true;
 }
 
 void Biquad::Normalise(double b0, double b1, double b2, double a0, double a1, double a2) noexcept {
@@ -55,13 +93,12 @@ void Biquad::SetIdentity() noexcept {
 
 void Biquad::SetPeaking(double sampleRate, double centreHz, double bandwidthOctaves,
                         double gainDb) noexcept {
-    if (!(sampleRate > 0) || gainDb == 0.0 || !std::isfinite(gainDb)) {
+    if (gainDb == 0.0 || !std::isfinite(gainDb)) {
         SetIdentity();
         return;
     }
-    if (Unchanged(Shape::Peaking, sampleRate, centreHz, bandwidthOctaves, gainDb))
+    if (!Retune(Shape::Peaking, sampleRate, centreHz, bandwidthOctaves, gainDb))
         return;
-    Remember(Shape::Peaking, sampleRate, centreHz, bandwidthOctaves, gainDb);
     const double a = std::pow(10.0, gainDb / 40.0);
     const Angle w = AngleFor(sampleRate, centreHz, bandwidthOctaves);
     Normalise(1 + w.alpha * a, -2 * w.cosW0, 1 - w.alpha * a, 1 + w.alpha / a, -2 * w.cosW0,
@@ -69,29 +106,58 @@ void Biquad::SetPeaking(double sampleRate, double centreHz, double bandwidthOcta
 }
 
 void Biquad::SetHighPass(double sampleRate, double cutoffHz, double bandwidthOctaves) noexcept {
-    if (!(sampleRate > 0)) {
-        SetIdentity();
+    if (!Retune(Shape::HighPass, sampleRate, cutoffHz, bandwidthOctaves, 0))
         return;
-    }
-    if (Unchanged(Shape::HighPass, sampleRate, cutoffHz, bandwidthOctaves, 0))
-        return;
-    Remember(Shape::HighPass, sampleRate, cutoffHz, bandwidthOctaves, 0);
     const Angle w = AngleFor(sampleRate, cutoffHz, bandwidthOctaves);
     Normalise((1 + w.cosW0) / 2, -(1 + w.cosW0), (1 + w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
               1 - w.alpha);
 }
 
 void Biquad::SetLowPass(double sampleRate, double cutoffHz, double bandwidthOctaves) noexcept {
-    if (!(sampleRate > 0)) {
-        SetIdentity();
+    if (!Retune(Shape::LowPass, sampleRate, cutoffHz, bandwidthOctaves, 0))
         return;
-    }
-    if (Unchanged(Shape::LowPass, sampleRate, cutoffHz, bandwidthOctaves, 0))
-        return;
-    Remember(Shape::LowPass, sampleRate, cutoffHz, bandwidthOctaves, 0);
     const Angle w = AngleFor(sampleRate, cutoffHz, bandwidthOctaves);
     Normalise((1 - w.cosW0) / 2, 1 - w.cosW0, (1 - w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
               1 - w.alpha);
+}
+
+void Biquad::SetLowPassQ(double sampleRate, double cutoffHz, double q) noexcept {
+    if (!Retune(Shape::LowPassQ, sampleRate, cutoffHz, q, 0))
+        return;
+    const Angle w = AngleForQ(sampleRate, cutoffHz, q);
+    Normalise((1 - w.cosW0) / 2, 1 - w.cosW0, (1 - w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
+              1 - w.alpha);
+}
+
+void Biquad::SetHighPassQ(double sampleRate, double cutoffHz, double q) noexcept {
+    if (!Retune(Shape::HighPassQ, sampleRate, cutoffHz, q, 0))
+        return;
+    const Angle w = AngleForQ(sampleRate, cutoffHz, q);
+    Normalise((1 + w.cosW0) / 2, -(1 + w.cosW0), (1 + w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
+              1 - w.alpha);
+}
+
+void Biquad::SetBandPassQ(double sampleRate, double centreHz, double q) noexcept {
+    if (!Retune(Shape::BandPassQ, sampleRate, centreHz, q, 0))
+        return;
+    const Angle w = AngleForQ(sampleRate, centreHz, q);
+    Normalise(w.alpha, 0, -w.alpha, 1 + w.alpha, -2 * w.cosW0, 1 - w.alpha);
+}
+
+void Biquad::SetHighShelf(double sampleRate, double cornerHz, double gainDb) noexcept {
+    if (gainDb == 0.0 || !std::isfinite(gainDb)) {
+        SetIdentity();
+        return;
+    }
+    if (!Retune(Shape::HighShelf, sampleRate, cornerHz, 0, gainDb))
+        return;
+    const double a = std::pow(10.0, gainDb / 40.0);
+    // Shelf slope 1: alpha = sin(w0) / 2 * sqrt(2), the Q form with Q = 1 / sqrt(2).
+    const Angle w = AngleForQ(sampleRate, cornerHz, std::numbers::sqrt2 / 2.0);
+    const double k = 2.0 * std::sqrt(a) * w.alpha;
+    Normalise(a * ((a + 1) + (a - 1) * w.cosW0 + k), -2 * a * ((a - 1) + (a + 1) * w.cosW0),
+              a * ((a + 1) + (a - 1) * w.cosW0 - k), (a + 1) - (a - 1) * w.cosW0 + k,
+              2 * ((a - 1) - (a + 1) * w.cosW0), (a + 1) - (a - 1) * w.cosW0 - k);
 }
 
 void Biquad::Reset() noexcept {

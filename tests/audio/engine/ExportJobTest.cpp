@@ -5,8 +5,8 @@
 #include "audio/io/ExportFormat.h"
 #include "audio/io/PcmConvert.h"
 
-#include "../model/TempFolder.h"
-#include "../model/TestSupport.h"
+#include "../../model/TempFolder.h"
+#include "../../model/TestSupport.h"
 #include "../EncoderTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Mixer, sound-source base and tone generator, rendered offline without a device. Expected
 // values are computed here from the formulas (sine partials, fade curves, frame counts), not by
 // calling the code under test; a failing render leaves a .actual file with the raw frames.
-#include "../model/TestSupport.h"
+#include "../../model/TestSupport.h"
 
 #include "audio/engine/AudioMixer.h"
 #include "audio/dsp/EffectsChain.h"

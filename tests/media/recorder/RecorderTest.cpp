@@ -3,8 +3,8 @@
 // read back with libsndfile. Tests that need a device use SDL's "dummy" driver, which captures
 // silence at real-time pace (the CTest environment sets SDL_AUDIODRIVER=dummy).
 
-#include "../model/TempFolder.h"
-#include "../model/TestSupport.h"
+#include "../../model/TempFolder.h"
+#include "../../model/TestSupport.h"
 #include "../../support/AllocationCounter.h"
 #include "../SoundFileFixture.h"
 
