@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config ca-certificates
+    build-essential cmake ninja-build pkg-config ca-certificates ccache
     qt6-base-dev qt6-svg-dev fonts-dejavu-core xvfb xauth x11-utils imagemagick
     libcurl4-openssl-dev
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
