@@ -27,10 +27,15 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
         return false;
     std::error_code ec;
     if (errno == EINVAL || errno == ENOSYS) {
-        // A file system without the no-replace flag.
-        if (std::filesystem::exists(to, ec) || ec)
+        // A file system without the no-replace flag: a hard link is made only when the name is
+        // free, in one step, so no file that appears meanwhile is ever replaced.
+        if (::link(from.c_str(), to.c_str()) != 0)
             return false;
-        return ::rename(from.c_str(), to.c_str()) == 0;
+        if (::unlink(from.c_str()) != 0) {
+            ::unlink(to.c_str());
+            return false;
+        }
+        return true;
     }
     if (errno != EXDEV)
         return false;

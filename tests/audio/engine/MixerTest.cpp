@@ -1,10 +1,10 @@
 // Mixer, sound-source base and tone generator, rendered offline without a device. Expected
 // values are computed here from the formulas (sine partials, fade curves, frame counts), not by
 // calling the code under test; a failing render leaves a .actual file with the raw frames.
-#include "../model/TestSupport.h"
+#include "../../model/TestSupport.h"
 
-#include "audio/engine/AudioMixer.h"
 #include "audio/dsp/EffectsChain.h"
+#include "audio/engine/AudioMixer.h"
 #include "audio/sources/SoundTone.h"
 #include "model/LibraryPaths.h"
 #include "model/SegmentNoise.h"

@@ -11,8 +11,8 @@
 #include "media/cd/DiscWriterLibburn.h"
 #include "media/export/ExportEndController.h"
 
-#include "../model/TempFolder.h"
-#include "../model/TestSupport.h"
+#include "../../model/TempFolder.h"
+#include "../../model/TestSupport.h"
 #include "../MediaTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // use small blocks (SoundEditorLimits) so that the size limits are reached with a few thousand
 // frames; one test runs against the real clipboard size.
 
-#include "../model/TempFolder.h"
-#include "../model/TestSupport.h"
+#include "../../model/TempFolder.h"
+#include "../../model/TestSupport.h"
 #include "../SoundFileFixture.h"
 
 #include "audio/device/AudioOptions.h"

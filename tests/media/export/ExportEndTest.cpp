@@ -2,8 +2,8 @@
 // file manager are test doubles that record what they were asked.
 #include "media/export/ExportEndController.h"
 
-#include "../model/TempFolder.h"
-#include "../model/TestSupport.h"
+#include "../../model/TempFolder.h"
+#include "../../model/TestSupport.h"
 #include "../MediaTestSupport.h"
 
 #include <gtest/gtest.h>

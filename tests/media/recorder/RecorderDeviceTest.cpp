@@ -4,8 +4,8 @@
 // source. The recorded file must hold the tone: its frequency within 2 Hz and its level within
 // 1 dB, on the sides the channel mode asks for. Without the daemon every test is skipped.
 
-#include "../model/TempFolder.h"
-#include "../model/TestSupport.h"
+#include "../../model/TempFolder.h"
+#include "../../model/TestSupport.h"
 #include "../SoundFileFixture.h"
 
 #include "audio/device/AudioDevice.h"

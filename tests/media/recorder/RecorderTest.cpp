@@ -3,8 +3,8 @@
 // read back with libsndfile. Tests that need a device use SDL's "dummy" driver, which captures
 // silence at real-time pace (the CTest environment sets SDL_AUDIODRIVER=dummy).
 
-#include "../model/TempFolder.h"
-#include "../model/TestSupport.h"
+#include "../../model/TempFolder.h"
+#include "../../model/TestSupport.h"
 #include "../../support/AllocationCounter.h"
 #include "../SoundFileFixture.h"
 
@@ -21,6 +21,8 @@
 #include "model/VarnuDoc.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <chrono>
 #include <cmath>
@@ -220,7 +222,7 @@ TEST_F(RecorderTest, AFailedWriteStopsTheCaptureAndIsReportedOnce) {
     ASSERT_EQ(m_box.shown.size(), 1u);
     EXPECT_EQ(m_box.shown[0].caption, "Recording");
     EXPECT_EQ(m_box.shown[0].headline, "Failed to write to the recorded sound file.");
-    EXPECT_EQ(m_box.shown[0].text, "Code = " + std::to_string(EFBIG));
+    EXPECT_EQ(m_box.shown[0].text, std::strerror(EFBIG));
     m_session.Close();
     // What was written before the failure is kept.
     const sound_fixture::Sound sound = sound_fixture::Read(path);

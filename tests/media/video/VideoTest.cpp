@@ -12,8 +12,8 @@
 #include "model/SegmentMusicExt.h"
 #include "model/VarnuDoc.h"
 
-#include "../model/TempFolder.h"
-#include "../model/TestSupport.h"
+#include "../../model/TempFolder.h"
+#include "../../model/TestSupport.h"
 #include "../MediaTestSupport.h"
 
 #include <gtest/gtest.h>
