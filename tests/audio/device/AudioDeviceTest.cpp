@@ -2,7 +2,7 @@
 // driver (writes what was handed to the device into a file, which is compared with the offline
 // render of the same session sample for sample). Every playback runs under a watchdog, so a
 // hang fails the test instead of stalling the run.
-#include "../model/TestSupport.h"
+#include "../../model/TestSupport.h"
 #include "../../support/AllocationCounter.h"
 #include "../ToneSession.h"
 

@@ -1,7 +1,7 @@
 // Audio options (keys, defaults, load and save through a map-backed store), the start-up check
 // of the library versions, and the spectrum bars. Expected bar indexes are worked out by hand
 // from the bar formula; nothing here needs a sound device.
-#include "../model/TestSupport.h"
+#include "../../model/TestSupport.h"
 
 #include "audio/device/AudioOptions.h"
 #include "audio/device/LibraryVersions.h"

@@ -2,7 +2,7 @@
 // rendered offline through its device callback and compared with MidiSynth driven by hand with
 // the same events at the same frames; its failure messages; one run on SDL's dummy device.
 
-#include "../model/TestSupport.h"
+#include "../../model/TestSupport.h"
 #include "Sf2File.h"
 #include "Sf2Subset.h"
 

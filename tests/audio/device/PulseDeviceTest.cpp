@@ -3,7 +3,7 @@
 // stops it afterwards. What reaches the sink is recorded from its monitor with parec and compared
 // with the offline render of the same session: level within 1 dB, the same dominant frequency,
 // the same length. Without the daemon (PULSE_SERVER unset) every test is skipped.
-#include "../model/TestSupport.h"
+#include "../../model/TestSupport.h"
 #include "../ToneSession.h"
 
 #include "audio/device/AudioDevice.h"

@@ -3,7 +3,7 @@
 // constant levels and the heartbeat sounds are ramps, so raw frames can be predicted exactly.
 // Cue choices are predicted with an independent copy of the C library generator. The raw
 // renders also count C++ allocations while frames are generated (there must be none).
-#include "../model/TestSupport.h"
+#include "../../model/TestSupport.h"
 
 #include "audio/engine/AudioMixer.h"
 #include "audio/sources/CuePlayer.h"
