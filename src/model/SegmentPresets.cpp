@@ -6,6 +6,7 @@
 #include "model/SegmentNoise.h"
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
+#include "model/WriteTarget.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -323,11 +324,8 @@ bool CSegmentPresets::Rename(int32_t kind, const std::string& oldName, const std
     if (index < 0 || !IsListableName(kind, newName) || Find(kind, newName) >= 0)
         return false;
     std::string target = FilePath(kind, newName);
-    std::error_code ec;
-    // Never replace a file that is there but not listed.
-    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found)
-        return false;
-    if (std::rename(ListedPath(kind, oldName).c_str(), target.c_str()) != 0)
+    // Never replace a file that is there but not listed, not even one that appears meanwhile.
+    if (!RenameNoReplace(ListedPath(kind, oldName), target))
         return false;
     (*ListOf(kind))[index] = newName;
     m_files[kind][index] = FileName(CategoryOf(kind), newName);

@@ -13,3 +13,11 @@ std::string FinalWriteTarget(const std::string& path);
 /// The permissions for a file that replaces `path`: those of the file there now, or
 /// 0666 less the umask for a new file.
 mode_t ModeForReplacement(const std::string& path);
+
+/// Renames `from` to `to` only when `to` does not exist, in one step (renameat2 with
+/// RENAME_NOREPLACE; on a file system without it, LinkNoReplace). False with errno set (EEXIST
+/// when the name is taken); nothing is replaced, ever.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+/// The same through a hard link, which the kernel makes only when the name is free, followed by
+/// removing `from`.
+bool LinkNoReplace(const std::string& from, const std::string& to);

@@ -9,9 +9,11 @@
 #include "model/SegmentSuggestions.h"
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
+#include "model/WriteTarget.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -321,6 +323,26 @@ TEST(Document, SaveThroughLinksLongNamesAndPermissions) {
     ASSERT_TRUE(doc.SaveSession(dir / "dangling.vsx"));
     EXPECT_TRUE(fs::is_regular_file(dir / "later.vsx"));
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.vsx"));
+}
+
+// Moving a finished file into place never replaces a file, by either way of doing it (the
+// hard-link way serves file systems without the no-replace rename).
+TEST(Document, RenamesNeverReplaceAFile) {
+    TempDir dir;
+    for (auto move : {&RenameNoReplace, &LinkNoReplace}) {
+        std::ofstream(dir / "new") << "new";
+        std::ofstream(dir / "taken") << "taken";
+        errno = 0;
+        EXPECT_FALSE(move(dir / "new", dir / "taken"));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(ReadAll(dir / "taken"), (std::vector<uint8_t>{'t', 'a', 'k', 'e', 'n'}));
+        EXPECT_TRUE(fs::exists(dir / "new"));
+        EXPECT_TRUE(move(dir / "new", dir / "free"));
+        EXPECT_FALSE(fs::exists(dir / "new"));
+        EXPECT_EQ(ReadAll(dir / "free"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+        fs::remove(dir / "free");
+        fs::remove(dir / "taken");
+    }
 }
 
 // A FIFO or a device is refused at once instead of blocking the reader.
