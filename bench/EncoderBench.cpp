@@ -1,8 +1,9 @@
 // Export speed: 20 minutes of stereo audio at 44100 Hz through the export loop into MP3 and OGG
 // at 192 kbit/s (and 16-bit WAV for comparison). The input is a 10-second mix of tones and noise
 // played in a loop. Reports the seconds taken and how many times faster than real time.
-#include "audio/io/ExportFormat.h"
+#include "FileLevel.h"
 #include "audio/engine/ExportJob.h"
+#include "audio/io/ExportFormat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,9 +66,16 @@ void Export(benchmark::State& state, int format, const char* name) {
         settings.sampleType = kSampleInt16;
         settings.sampleRate = kRate;
         ExportJob job(source, settings);
-        if (job.Run() != ExportResult::Finished)
+        if (job.Run() != ExportResult::Finished) {
             state.SkipWithError("export failed");
+            break;
+        }
         state.counters["MB"] = static_cast<double>(std::filesystem::file_size(settings.path)) / 1e6;
+        // An encoder that wrote silence of the right length has measured nothing.
+        if (!(bench_level::FileRms(settings.path) > 1e-3)) {
+            state.SkipWithError("the encoded file is silent");
+            break;
+        }
     }
     state.counters["x_realtime"] = benchmark::Counter(
         static_cast<double>(kSeconds) * state.iterations(), benchmark::Counter::kIsRate);

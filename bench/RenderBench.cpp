@@ -17,10 +17,12 @@
 
 #include "BenchSessions.h"
 #include "ChildRun.h"
+#include "FileLevel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -66,6 +68,8 @@ void RenderToWav(benchmark::State& state, void (*build)(CVarnuDoc&)) {
     CVarnuDoc doc;
     build(doc);
     std::string path = "/tmp/varnu-render-bench-" + std::to_string(getpid()) + ".wav";
+    std::mutex failureMutex;
+    std::string failure;
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         CAudioMixer mixer;
@@ -76,14 +80,38 @@ void RenderToWav(benchmark::State& state, void (*build)(CVarnuDoc&)) {
         info.brainwaves = &doc.m_brainwaves;
         info.bilateral = &doc.m_bilateral;
         info.volumeGraph = &doc.m_volumeGraph;
-        mixer.StartExport(info);
+        // A source that fails leaves the rest of the render silent and fast: that is no
+        // measurement.
+        info.notify = [&failure, &failureMutex](const char* text) {
+            std::lock_guard lock(failureMutex);
+            if (failure.empty())
+                failure = text && *text ? text : "a sound source failed";
+        };
+        if (!mixer.StartExport(info)) {
+            state.SkipWithError("the mixer did not start");
+            break;
+        }
         ExportSettings settings;
         settings.path = path;
         settings.format = 0;
         ExportJob job(mixer, settings);
-        if (job.Run() != ExportResult::Finished)
-            state.SkipWithError("export failed");
+        const ExportResult result = job.Run();
         mixer.StopExport();
+        if (result != ExportResult::Finished) {
+            state.SkipWithError("export failed");
+            break;
+        }
+        if (!failure.empty()) {
+            state.SkipWithError(("a source failed: " + failure).c_str());
+            break;
+        }
+    }
+    // The file must hold sound, not just the right number of frames.
+    if (!state.error_occurred()) {
+        const double rms = bench_level::FileRms(path);
+        state.counters["rms"] = rms;
+        if (!(rms > 1e-3))
+            state.SkipWithError("the render is silent");
     }
     unlink(path.c_str());
     const double cpu = ProcessCpuSeconds() - cpuBefore;

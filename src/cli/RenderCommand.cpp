@@ -1,8 +1,8 @@
 #include "cli/RenderCommand.h"
 
 #include "audio/engine/AudioMixer.h"
-#include "audio/io/ExportFormat.h"
 #include "audio/engine/ExportJob.h"
+#include "audio/io/ExportFormat.h"
 #include "model/Random.h"
 #include "model/VarnuDoc.h"
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 extern "C" {
@@ -19,11 +20,36 @@ extern "C" {
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+// The signal that asked the render to stop (0: none). SIGINT, SIGTERM and SIGHUP all end the
+// render the same way: the export is abandoned and its temporary file removed.
+std::atomic<int> g_interrupted{0};
 
-void OnInterrupt(int) {
-    g_interrupted = true;
+void OnInterrupt(int signo) {
+    g_interrupted = signo;
 }
+
+// Routes the stop signals to OnInterrupt while it lives; the previous handlers come back after.
+class StopSignals {
+public:
+    StopSignals() {
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kCount; ++i)
+            sigaction(kSignals[i], &action, &m_previous[i]);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < kCount; ++i)
+            sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr std::size_t kCount = 3;
+    static constexpr int kSignals[kCount] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_previous[kCount] {};
+};
 
 int BitrateIndex(int kbps) {
     int best = 0;
@@ -38,8 +64,11 @@ class FailureNote {
 public:
     void Store(const char* text) {
         std::lock_guard lock(m_mutex);
-        if (m_text.empty())
-            m_text = text;
+        if (m_failed)
+            return;
+        m_failed = true;
+        // A source that fails without a word still fails the render.
+        m_text = text && *text ? text : "A sound source failed.";
     }
     std::string Text() {
         std::lock_guard lock(m_mutex);
@@ -49,6 +78,7 @@ public:
 private:
     std::mutex m_mutex;
     std::string m_text;
+    bool m_failed = false;
 };
 
 } // namespace
@@ -103,7 +133,8 @@ int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
     }
 
     bool terminal = isatty(STDERR_FILENO);
-    auto previous = std::signal(SIGINT, OnInterrupt);
+    g_interrupted = 0;
+    std::optional<StopSignals> stopSignals(std::in_place);
     int lastTenth = -1;
     ExportJob job(mixer, settings);
     job.SetProgressCallback([&](const ExportProgress& p) {
@@ -123,15 +154,15 @@ int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
                 std::fprintf(stderr, "progress %s\n", p.percentText.c_str());
             }
         }
-        return !g_interrupted.load();
+        return g_interrupted.load() == 0;
     });
     ExportResult result = job.Run();
     mixer.StopExport();
-    std::signal(SIGINT, previous);
+    stopSignals.reset();
 
     if (result == ExportResult::Cancelled) {
         std::fprintf(stderr, "\nvarnu: interrupted; nothing was written\n");
-        return 130;
+        return 128 + g_interrupted.load();
     }
     if (result == ExportResult::Failed)
         return 1;

@@ -3,12 +3,12 @@
 // "varnu: FILE: what happened"; the exit status is 0 on success, 1 when a file cannot be read or
 // written, 2 for a usage error or a command this build cannot carry out yet.
 
+#include "audio/io/FileLengthQuery.h"
 #include "cli/DevicesCommand.h"
 #include "cli/PlayCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SessionJson.h"
 #include "cli/SessionText.h"
-#include "audio/io/FileLengthQuery.h"
 #include "model/DemoSession.h"
 #include "model/LibraryPaths.h"
 #include "model/MediaLength.h"
@@ -110,6 +110,9 @@ bool Load(const std::string& path, CVarnuDoc& doc, int32_t& version) {
     case CVarnuDoc::LoadResult::TooOld:
         Report("The version of the session file is too old. You can still use this session file "
                "with the old Varnu software.");
+        break;
+    case CVarnuDoc::LoadResult::TooLarge:
+        Report("The session is too large to open.");
         break;
     default:
         Report("The session file is damaged or incomplete: " + error + ".");

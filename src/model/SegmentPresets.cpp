@@ -6,6 +6,7 @@
 #include "model/SegmentNoise.h"
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
+#include "model/WriteTarget.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +101,7 @@ CSegmentPresets::CSegmentPresets(std::string folder) : m_folder(std::move(folder
     for (int32_t kind = 0; kind < kSegmentKindCount; ++kind)
         m_categories.push_back(KindName(kind));
     m_lists.resize(m_categories.size());
+    m_files.resize(m_categories.size());
 }
 
 void CSegmentPresets::SetFolder(const std::string& folder) {
@@ -190,10 +192,13 @@ std::string CSegmentPresets::FilePath(int32_t kind, const std::string& name) con
 
 void CSegmentPresets::Reload() {
     m_lists.assign(m_categories.size(), {});
+    m_files.assign(m_categories.size(), {});
     std::error_code ec;
     std::filesystem::directory_iterator it(m_folder, ec);
     if (ec)
         return;
+    // Per kind: (name, file name) in name order, then by file name so the choice is stable.
+    std::vector<std::vector<std::pair<std::string, std::string>>> found(m_categories.size());
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
@@ -201,24 +206,46 @@ void CSegmentPresets::Reload() {
         if (!it->is_regular_file(typeError))
             continue;
         std::string category, name;
-        if (!ParseFileName(it->path().filename().string(), category, name) || name.empty())
+        std::string file = it->path().filename().string();
+        if (!ParseFileName(file, category, name) || name.empty())
             continue;
         auto c = std::find(m_categories.begin(), m_categories.end(), category);
         if (c == m_categories.end())
             continue;
-        std::vector<std::string>& list = m_lists[c - m_categories.begin()];
-        // "[Tone]Calm.vsxp" and "[Tone] alm.vsxp" both read as "alm"; list it once.
-        if (std::find(list.begin(), list.end(), name) == list.end())
-            list.push_back(std::move(name));
+        found[c - m_categories.begin()].emplace_back(std::move(name), std::move(file));
     }
     // Directory order differs between file systems; the lists are shown sorted.
-    for (auto& list : m_lists)
-        std::sort(list.begin(), list.end());
+    for (size_t kind = 0; kind < found.size(); ++kind) {
+        std::sort(found[kind].begin(), found[kind].end());
+        for (auto& [name, file] : found[kind]) {
+            // "[Tone]Calm.vsxp" and "[Tone] alm.vsxp" both read as "alm"; list it once. The
+            // entry keeps the file it came from, so that it can still be applied, renamed and
+            // removed although its name does not lead back to that file.
+            if (!m_lists[kind].empty() && m_lists[kind].back() == name)
+                continue;
+            m_lists[kind].push_back(std::move(name));
+            m_files[kind].push_back(std::move(file));
+        }
+    }
+}
+
+std::string CSegmentPresets::ListedPath(int32_t kind, const std::string& name) const {
+    const int index = Find(kind, name);
+    if (index < 0 || static_cast<size_t>(kind) >= m_files.size() ||
+        static_cast<size_t>(index) >= m_files[kind].size())
+        return FilePath(kind, name);
+    return m_folder + "/" + m_files[kind][index];
 }
 
 bool CSegmentPresets::Save(int32_t kind, const std::string& name, CSegment& segment) {
+    if (!IsSafeName(name))
+        return false;
+    return SaveTo(kind, FilePath(kind, name), segment);
+}
+
+bool CSegmentPresets::SaveTo(int32_t kind, const std::string& path, CSegment& segment) {
     std::string category = CategoryOf(kind);
-    if (category.empty() || !IsSafeName(name) || segment.m_kind != kind)
+    if (category.empty() || segment.m_kind != kind)
         return false;
     CArchive ar;
     ar.WriteInt32(kMagic);
@@ -227,7 +254,7 @@ bool CSegmentPresets::Save(int32_t kind, const std::string& name, CSegment& segm
     segment.Serialize(ar);
     std::error_code ec;
     std::filesystem::create_directories(m_folder, ec);
-    return WriteFileAtomically(FilePath(kind, name), ar.Bytes());
+    return WriteFileAtomically(path, ar.Bytes());
 }
 
 bool CSegmentPresets::Load(int32_t kind, const std::string& name, CSegment& segment) {
@@ -235,7 +262,7 @@ bool CSegmentPresets::Load(int32_t kind, const std::string& name, CSegment& segm
     if (category.empty() || !IsSafeName(name) || segment.m_kind != kind)
         return false;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(FilePath(kind, name), bytes, kMaxPresetFileBytes))
+    if (!ReadWholeFile(ListedPath(kind, name), bytes, kMaxPresetFileBytes))
         return false;
     CArchive ar(std::move(bytes));
     ar.SetMediaContext(m_sessionSeconds, m_sampleRate);
@@ -277,6 +304,7 @@ bool CSegmentPresets::Add(int32_t kind, const std::string& name, CSegment& segme
     if (!Save(kind, name, segment))
         return false;
     ListOf(kind)->push_back(name);
+    m_files[kind].push_back(FileName(CategoryOf(kind), name));
     return true;
 }
 
@@ -284,9 +312,11 @@ bool CSegmentPresets::Remove(int32_t kind, const std::string& name) {
     int index = Find(kind, name);
     if (index < 0)
         return false;
+    const std::string path = ListedPath(kind, name);
     std::vector<std::string>* list = ListOf(kind);
     list->erase(list->begin() + index);
-    return std::remove(FilePath(kind, name).c_str()) == 0;
+    m_files[kind].erase(m_files[kind].begin() + index);
+    return std::remove(path.c_str()) == 0;
 }
 
 bool CSegmentPresets::Rename(int32_t kind, const std::string& oldName, const std::string& newName) {
@@ -294,18 +324,16 @@ bool CSegmentPresets::Rename(int32_t kind, const std::string& oldName, const std
     if (index < 0 || !IsListableName(kind, newName) || Find(kind, newName) >= 0)
         return false;
     std::string target = FilePath(kind, newName);
-    std::error_code ec;
-    // Never replace a file that is there but not listed.
-    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found)
-        return false;
-    if (std::rename(FilePath(kind, oldName).c_str(), target.c_str()) != 0)
+    // Never replace a file that is there but not listed, not even one that appears meanwhile.
+    if (!RenameNoReplace(ListedPath(kind, oldName), target))
         return false;
     (*ListOf(kind))[index] = newName;
+    m_files[kind][index] = FileName(CategoryOf(kind), newName);
     return true;
 }
 
 bool CSegmentPresets::Update(int32_t kind, const std::string& name, CSegment& segment) {
     if (Find(kind, name) < 0)
         return false;
-    return Save(kind, name, segment);
+    return SaveTo(kind, ListedPath(kind, name), segment);
 }

@@ -74,10 +74,16 @@ public:
 
 private:
     std::vector<std::string>* ListOf(int32_t kind);
+    /// The file a listed preset was read from (its name need not lead back to it); FilePath for
+    /// a name that is not listed.
+    std::string ListedPath(int32_t kind, const std::string& name) const;
+    bool SaveTo(int32_t kind, const std::string& path, CSegment& segment);
 
     std::string m_folder;
     std::vector<std::string> m_categories;
     std::vector<std::vector<std::string>> m_lists;
+    /// Per kind, the file name of each listed preset (same order as m_lists).
+    std::vector<std::vector<std::string>> m_files;
     int m_sessionSeconds = 1200;
     int m_sampleRate = 44100;
 };

@@ -3,17 +3,20 @@
 #include "model/Archive.h"
 #include "model/MessageBox.h"
 #include "model/Random.h"
+#include "model/WriteTarget.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr size_t kMaxSessionFileBytes = size_t(1) << 30;
 const char* const kCaption = "Session File";
+const char* const kTooLarge = "the session is too large to open";
 } // namespace
 
 CVarnuDoc::CVarnuDoc() {
@@ -130,6 +133,12 @@ CVarnuDoc::LoadResult CVarnuDoc::LoadFromBytes(std::vector<uint8_t> bytes, std::
             *error = e.what();
         ResetSessionData();
         return LoadResult::Damaged;
+    } catch (const std::bad_alloc&) {
+        // A file of valid counts can describe more than this machine can hold.
+        ResetSessionData();
+        if (error)
+            *error = kTooLarge;
+        return LoadResult::TooLarge;
     }
     return LoadResult::Ok;
 }
@@ -167,6 +176,11 @@ bool CVarnuDoc::OpenSession(const std::string& path) {
                     "You can still use this session file with the old Varnu software.",
                     MessageIcon::Exclamation);
         break;
+    case LoadResult::TooLarge:
+        ShowMessage(kCaption, "The session is too large to open.",
+                    "There is not enough memory to load this session file.",
+                    MessageIcon::Exclamation);
+        break;
     default:
         ShowMessage(kCaption, "The session file is damaged or incomplete.",
                     "The session could not be read: " + error + ".", MessageIcon::Stop);
@@ -193,8 +207,9 @@ bool CVarnuDoc::SaveSession(const std::string& path) {
 bool CVarnuDoc::SaveModifiedPrompt(const std::function<bool()>& save) {
     if (!m_modified)
         return true;
-    int answer = ShowMessage("Session", "The session was modified. Do you want to save the changes?",
-                             {}, MessageIcon::Question, MB_Yes | MB_No | MB_Cancel);
+    int answer =
+        ShowMessage("Session", "The session was modified. Do you want to save the changes?", {},
+                    MessageIcon::Question, MB_Yes | MB_No | MB_Cancel);
     if (answer == MB_Cancel)
         return false;
     if (answer == MB_Yes && save)
@@ -218,10 +233,22 @@ bool CVarnuDoc::SetSessionLength(int seconds) {
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes,
                    std::string* error) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    // Opened without waiting, so that a FIFO or a device is refused instead of blocking.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = fd < 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (error)
+            *error = err ? std::strerror(err) : "not a regular file";
+        return false;
+    }
+    FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         if (error)
             *error = std::strerror(errno);
+        ::close(fd);
         return false;
     }
     bytes.clear();
@@ -234,7 +261,15 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t 
                 *error = "the file is too large";
             return false;
         }
-        bytes.insert(bytes.end(), buffer, buffer + got);
+        try {
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        } catch (const std::bad_alloc&) {
+            std::fclose(f);
+            bytes = {};
+            if (error)
+                *error = kTooLarge;
+            return false;
+        }
     }
     bool ok = !std::ferror(f);
     if (!ok && error)
@@ -243,9 +278,15 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t 
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+bool WriteFileAtomically(const std::string& requestedPath, const std::vector<uint8_t>& bytes,
                          std::string* error) {
-    std::string temp = path + ".tmp-XXXXXX";
+    // Saving over a link saves into the file it points to; the link stays.
+    const std::string path = FinalWriteTarget(requestedPath);
+    // A short hidden name beside the target: a name near the 255-byte limit still gets a
+    // temporary name that fits.
+    const std::size_t slash = path.find_last_of('/');
+    std::string temp =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".vsx-XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {
         if (error)
@@ -260,14 +301,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         return false;
     };
     // Keep the permissions of the file being replaced; new files get the usual 0666 & ~umask.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
+    ::fchmod(fd, ModeForReplacement(path));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

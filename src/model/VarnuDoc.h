@@ -26,7 +26,7 @@ public:
     static constexpr double kNewBilateralLevel = 0.04920767306088407;
 
     /// How a load ended.
-    enum class LoadResult { Ok, CannotOpen, InvalidFile, NewerVersion, TooOld, Damaged };
+    enum class LoadResult { Ok, CannotOpen, InvalidFile, NewerVersion, TooOld, Damaged, TooLarge };
 
     CVarnuDoc();
     CVarnuDoc(const CVarnuDoc&) = delete;

@@ -5,9 +5,14 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,9 +46,18 @@ MidiSynth::~MidiSynth() {
 bool MidiSynth::Open(const std::string& soundfontPath, int sampleRate) {
     Close();
     SilenceFluidLog();
-    m_settings = new_fluid_settings();
-    if (!m_settings)
+    m_openError.clear();
+    // FluidSynth only says that loading failed; the file is looked at first so that the message
+    // can say what is wrong with it.
+    if (std::string problem = SoundfontFileProblem(soundfontPath); !problem.empty()) {
+        m_openError = SoundfontMessage(soundfontPath, problem);
         return false;
+    }
+    m_settings = new_fluid_settings();
+    if (!m_settings) {
+        m_openError = "Failed to create the synthesizer.";
+        return false;
+    }
     fluid_settings_setint(m_settings, "synth.midi-channels", kChannels);
     fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
     fluid_settings_setint(m_settings, "synth.polyphony", kPolyphony);
@@ -60,6 +74,7 @@ bool MidiSynth::Open(const std::string& soundfontPath, int sampleRate) {
     m_synth = new_fluid_synth(m_settings);
     if (!m_synth) {
         Close();
+        m_openError = "Failed to create the synthesizer.";
         return false;
     }
     // Linear interpolation: the per-voice cost dominates a dense orchestra, and the default
@@ -69,6 +84,7 @@ bool MidiSynth::Open(const std::string& soundfontPath, int sampleRate) {
     m_fontId = fluid_synth_sfload(m_synth, soundfontPath.c_str(), 0);
     if (m_fontId == FLUID_FAILED) {
         Close();
+        m_openError = SoundfontMessage(soundfontPath, "the file is damaged");
         return false;
     }
     // FluidSynth makes channel 9 a drum channel by General MIDI custom; here every
@@ -197,6 +213,42 @@ bool MidiSynth::HasPreset(int bank, int program) const {
 
 int MidiSynth::ActiveVoices() const {
     return m_synth ? fluid_synth_get_active_voice_count(m_synth) : 0;
+}
+
+std::string SoundfontFileProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "the file is missing" : std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return "it is a folder, not a file";
+    // A FIFO or a device would block the reader or never end.
+    if (!S_ISREG(st.st_mode))
+        return "it is not a regular file";
+    if (st.st_size == 0)
+        return "the file is empty";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    // A soundfont is a RIFF file of form "sfbk"; the RIFF size covers everything after the
+    // first eight bytes.
+    unsigned char head[12] = {};
+    const ssize_t got = ::read(fd, head, sizeof head);
+    const int readErrno = errno;
+    ::close(fd);
+    if (got < 0)
+        return std::strerror(readErrno);
+    if (got < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "sfbk", 4) != 0)
+        return "the file is not a soundfont";
+    const uint64_t riffSize = static_cast<uint64_t>(head[4]) | static_cast<uint64_t>(head[5]) << 8 |
+                              static_cast<uint64_t>(head[6]) << 16 |
+                              static_cast<uint64_t>(head[7]) << 24;
+    if (static_cast<uint64_t>(st.st_size) < riffSize + 8)
+        return "the file is cut short";
+    return {};
+}
+
+std::string SoundfontMessage(const std::string& path, const std::string& problem) {
+    return "Cannot use the soundfont " + path + ": " + problem + ".";
 }
 
 std::string VarnuSoundfontPath() {

@@ -24,9 +24,11 @@ public:
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;
 
-    /// 128 channels, float stereo at sampleRate; false when the synth or the soundfont fails.
-    /// Every channel starts melodic with program 0 of bank 0.
+    /// 128 channels, float stereo at sampleRate; false when the synth or the soundfont fails,
+    /// and OpenError() then says why. Every channel starts melodic with program 0 of bank 0.
     bool Open(const std::string& soundfontPath, int sampleRate);
+    /// Why the last Open failed, naming the soundfont file; empty after a successful Open.
+    const std::string& OpenError() const noexcept { return m_openError; }
     /// One event with the meanings of the MIDI mapping table (note: key + 256*velocity, velocity
     /// 0 releases, above 127 plays at 127; program: bank 0, or a drum kit of bank 128 on a drum
     /// channel; drums: 1 makes the channel a drum channel, 0 melodic; pan: 0..127). Events on a
@@ -65,10 +67,19 @@ private:
     _fluid_hashtable_t* m_settings = nullptr;
     _fluid_synth_t* m_synth = nullptr;
     int m_fontId = -1;
+    std::string m_openError;
     uint64_t m_position = 0;
     std::array<Sync, kMaxSyncs> m_syncs{};
     int m_syncCount = 0;
 };
+
+/// What keeps the file at `path` from being a usable soundfont, checked before the synthesizer
+/// reads it ("the file is missing", "it is a folder, not a file", "the file is empty", "the file
+/// is not a soundfont", "the file is cut short", or the system's text when it cannot be read);
+/// empty when it looks like a complete soundfont.
+std::string SoundfontFileProblem(const std::string& path);
+/// The message for a soundfont that cannot be used: "Cannot use the soundfont PATH: PROBLEM."
+std::string SoundfontMessage(const std::string& path, const std::string& problem);
 
 /// Where the program's soundfont lives: the installation's "Soundfonts" folder + "Varnu
 /// Studio.sf2".

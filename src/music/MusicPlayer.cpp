@@ -18,13 +18,34 @@ bool MusicPlayer::Init(CMusic& music, const InstrumentTable& instruments, uint32
     m_length = length;
     m_sampleRate = sampleRate;
     m_framesComposed = 0;
-    if (!m_synth->Open(soundfontPath, static_cast<int>(sampleRate)))
+    m_error.clear();
+    if (!m_synth->Open(soundfontPath, static_cast<int>(sampleRate))) {
+        m_error = m_synth->OpenError();
         return false;
+    }
+    // A font that loads but lacks a program the orchestra plays would leave those performers
+    // silent without a word.
+    std::string missing;
+    for (const CMusicInstrument& instrument : instruments)
+        if (!m_synth->HasPreset(0, instrument.m_id)) {
+            missing = "bank 0 program " + std::to_string(instrument.m_id);
+            break;
+        }
+    for (int kit = 0; missing.empty() && kit < kDrumKitCount; ++kit)
+        if (!m_synth->HasPreset(128, kit))
+            missing = "drum kit " + std::to_string(kit) + " in bank 128";
+    if (!missing.empty()) {
+        m_synth->Close();
+        m_error = SoundfontMessage(soundfontPath,
+                                   "it lacks the presets the orchestra needs (" + missing + ")");
+        return false;
+    }
     music.m_params.m_instruments = &instruments;
     if (!StartPlayback(music, m_synth.get(), static_cast<int>(sampleRate))) {
         music.m_params.m_instruments = &SharedInstrumentTable();
         music.m_synth = nullptr;
         m_synth->Close();
+        m_error = "Failed to start the music.";
         return false;
     }
     m_music = &music;

@@ -24,13 +24,16 @@ public:
 
     /// Opens the synthesizer with the soundfont, links `instruments` into the music, starts its
     /// playback (programs and drum kit) and waits for frame 0 to run the first composer step.
-    /// False when the synthesizer, the soundfont or the stored music cannot be used.
+    /// False when the synthesizer, the soundfont or the stored music cannot be used; Error()
+    /// then says why (naming the soundfont file when it is the cause).
     bool Init(CMusic& music, const InstrumentTable& instruments, uint32_t length,
               uint32_t sampleRate, const std::string& soundfontPath);
     /// Renders `count` stereo frames, running the composer steps that fall inside them.
     bool Render(float* frames, uint32_t count) noexcept;
     /// Releases the sounding notes and closes the synthesizer. True when nothing was playing.
     bool Stop();
+
+    const std::string& Error() const noexcept { return m_error; }
 
     /// Frames for which composer steps have run.
     uint64_t FramesComposed() const noexcept { return m_framesComposed; }
@@ -45,4 +48,5 @@ private:
     uint64_t m_length = 0;
     uint64_t m_framesComposed = 0;
     uint32_t m_sampleRate = 44100;
+    std::string m_error;
 };

@@ -166,6 +166,18 @@ std::string CAppFolders::SoundLibrary() {
     return UserRoot() + "/Sound Library/";
 }
 
+std::string CAppFolders::Recordings() {
+    const std::string folder = UserRoot() + "/My Recordings";
+    MakePath(folder, 0755);
+    return folder;
+}
+
+std::string CAppFolders::ChosenOr(std::string chosen, std::string (*fallback)()) {
+    while (chosen.size() > 1 && chosen.back() == '/')
+        chosen.pop_back();
+    return chosen.empty() ? fallback() : chosen;
+}
+
 std::string CAppFolders::SharedData() {
     const std::string folder = DataHome() + kVendorFolder;
     MakePath(folder, 0700);

@@ -2,6 +2,7 @@
 // Where the program's files live. Locations follow the XDG base directories of the user:
 //   user root      Documents folder + "/VARNU Studio" (created on first use)
 //   sound library  user root + "/Sound Library/"
+//   recordings     user root + "/My Recordings" (created on first use)
 //   shared data    data home + "/Keltrona/VARNU Studio/" (the event log; created on first use)
 //   temporary      state home + "/Keltrona/VARNU Studio/Temp" (private, 0700)
 //   crash reports  state home + "/Keltrona/VARNU Studio/Crash Report" (private, 0700)
@@ -26,6 +27,12 @@ public:
     static std::string UserRoot();
     /// UserRoot() + "/Sound Library/" (with the trailing "/").
     static std::string SoundLibrary();
+    /// UserRoot() + "/My Recordings", created when missing: where recordings go while no
+    /// recording folder was chosen.
+    static std::string Recordings();
+    /// The chosen folder (a "FolderRecording" or "FolderExport" setting) when there is one,
+    /// else the default `fallback()`; a trailing "/" is dropped.
+    static std::string ChosenOr(std::string chosen, std::string (*fallback)());
     /// The folder of the event log, ending in "/"; created (0700) when missing.
     static std::string SharedData();
     /// The private download folder; created when missing and always left with mode 0700 and

@@ -10,8 +10,34 @@ bool CUpdateChecker::IsUpdatedLaunch(const std::vector<std::string>& arguments) 
 }
 
 std::string CUpdateChecker::FailureText(int code) {
-    return "Automatic software update failed to connect to the Varnu server (error " +
-           std::to_string(code) + ").";
+    const std::string number = " (error " + std::to_string(code) + ").";
+    switch (code) {
+    case UpdateResult::NotVerified:
+        return "The downloaded software update could not be verified" + number;
+    case UpdateResult::TooLarge:
+        return "The software update download was larger than an update can be" + number;
+    case UpdateResult::UpdaterNotStarted:
+        return "The updater program could not be started" + number;
+    default:
+        return "Automatic software update failed to connect to the Varnu server" + number;
+    }
+}
+
+std::string CUpdateChecker::FailureAdvice(int code) {
+    switch (code) {
+    case UpdateResult::NotVerified:
+        return "The checksum of the update is missing on the server or does not match the "
+               "downloaded file. Nothing was installed.";
+    case UpdateResult::TooLarge:
+        return "The download was stopped. Nothing was installed.";
+    case UpdateResult::TimedOut:
+        return "The server did not answer in time, or the download took too long. Nothing was "
+               "installed.";
+    case UpdateResult::UpdaterNotStarted:
+        return "The update was downloaded but not installed; Varnu Studio stays open.";
+    default:
+        return {};
+    }
 }
 
 bool CUpdateChecker::CheckAutomatic(bool launchedAfterUpdate) {
@@ -77,7 +103,7 @@ bool CUpdateChecker::Check(bool automatic) {
     default: {
         const std::string text = FailureText(result);
         m_ui.ShowStatusMessage(text);
-        ShowMessage(kCaption, text, {}, MessageIcon::Exclamation, MB_OK);
+        ShowMessage(kCaption, text, FailureAdvice(result), MessageIcon::Exclamation, MB_OK);
         return false;
     }
     }

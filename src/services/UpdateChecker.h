@@ -55,8 +55,11 @@ public:
 
     /// Whether the first command-line argument (after the program name) is exactly "/Updated".
     static bool IsUpdatedLaunch(const std::vector<std::string>& arguments);
-    /// "Automatic software update failed to connect to the Varnu server (error <code>)."
+    /// "Automatic software update failed to connect to the Varnu server (error <code>).", or for
+    /// an unverified or oversized download and an updater that did not start, what happened.
     static std::string FailureText(int code);
+    /// Why it failed, for the message box's text; empty when the code says all there is.
+    static std::string FailureAdvice(int code);
 
 private:
     bool Check(bool automatic);

@@ -41,6 +41,8 @@ int ResultFromCurl(CURLcode code) {
         return UpdateResult::TimedOut;
     case CURLE_HTTP_RETURNED_ERROR:
         return UpdateResult::HttpError;
+    case CURLE_FILESIZE_EXCEEDED:
+        return UpdateResult::TooLarge;
     default:
         return UpdateResult::TransferFailed;
     }
@@ -96,6 +98,8 @@ size_t AppendToString(char* data, size_t size, size_t count, void* user) {
 struct FileSink {
     int fd = -1;
     int64_t written = 0;
+    int64_t maxBytes = 0;
+    bool tooLarge = false;
     QCryptographicHash hash{QCryptographicHash::Sha256};
     const CUpdateClient::ProgressFunction* progress = nullptr;
     const std::atomic<bool>* cancel = nullptr;
@@ -104,6 +108,11 @@ struct FileSink {
 size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<FileSink*>(user);
     const size_t bytes = size * count;
+    // An endless or oversized body stops here, whatever the server announced.
+    if (sink->written + static_cast<int64_t>(bytes) > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;
+    }
     size_t done = 0;
     while (done < bytes) {
         const ssize_t n = ::write(sink->fd, data + done, bytes - done);
@@ -189,7 +198,7 @@ int CUpdateClient::FetchRemoteVersion(const std::string& url, FetchMode mode,
 
 int CUpdateClient::DownloadFile(const std::string& url, const std::string& path,
                                 const ProgressFunction& progress, const std::atomic<bool>& cancel,
-                                DownloadedFile& delivered) {
+                                DownloadedFile& delivered, const DownloadLimits& limits) {
     CURL* curl = static_cast<CURL*>(m_curl);
     if (!curl || !CHttpClient::IsAcceptableUrl(url) || path.empty())
         return UpdateResult::TransferFailed;
@@ -201,14 +210,21 @@ int CUpdateClient::DownloadFile(const std::string& url, const std::string& path,
         return UpdateResult::TransferFailed;
     sink.progress = &progress;
     sink.cancel = &cancel;
+    sink.maxBytes = limits.maxBytes;
 
-    SetCommonOptions(curl, url, kDownloadLimits);
+    Limits transfer = kDownloadLimits;
+    transfer.totalSeconds = limits.totalSeconds;
+    SetCommonOptions(curl, url, transfer);
+    // An announced length above the bound is refused before the body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
     int result = Perform(curl);
+    if (result != UpdateResult::Success && sink.tooLarge)
+        result = UpdateResult::TooLarge;
     if (cancel.load() && result != UpdateResult::Success)
         result = UpdateResult::Cancelled;
 

@@ -20,8 +20,20 @@ inline constexpr int ConnectFailed = 5;
 inline constexpr int TimedOut = 6;
 inline constexpr int ResolveFailed = 7;
 inline constexpr int HttpError = 10;
-inline constexpr int NoVersion = 11; // the page holds no readable version
+inline constexpr int NoVersion = 11;   // the page holds no readable version
+inline constexpr int NotVerified = 12; // the installer's checksum is missing or does not match
+inline constexpr int TooLarge = 13;    // the download outgrew what an installer can be
+inline constexpr int UpdaterNotStarted = 14; // the updater program could not be started
 } // namespace UpdateResult
+
+/// Bounds of an installer download.
+struct DownloadLimits {
+    /// No installer is larger; a body that grows beyond this (or beyond the length the server
+    /// announced) is cut off with TooLarge.
+    int64_t maxBytes = int64_t(512) << 20;
+    /// The whole transfer ends with TimedOut after this long.
+    long totalSeconds = 3600;
+};
 
 /// A version read from the version page.
 struct RemoteVersion {
@@ -64,11 +76,12 @@ public:
 
     /// Downloads `url` into the new file `path` (mode 0600, never following a link; an existing
     /// file there is replaced). Connect limit 60 s, aborted when slower than 1 byte/s for 60 s,
-    /// no total limit. The cancel flag, when set, ends the transfer with code 1. A body shorter
-    /// than the announced length, or an empty one, fails. On any failure the file is removed.
+    /// and bounded in size and total time by `limits`. The cancel flag, when set, ends the
+    /// transfer with code 1. A body shorter than the announced length, or an empty one, fails.
+    /// On any failure the file is removed.
     int DownloadFile(const std::string& url, const std::string& path,
                      const ProgressFunction& progress, const std::atomic<bool>& cancel,
-                     DownloadedFile& delivered);
+                     DownloadedFile& delivered, const DownloadLimits& limits = {});
 
     /// Reads "%d.%d" right after kVersionMarker. Success, or NoVersion when the marker is
     /// missing or fewer than two numbers follow it.

@@ -83,18 +83,22 @@ void CUpdateDialogController::Poll() {
         result.swap(m_result);
     }
     if (progress)
-        m_view.ShowProgress(progress->fraction,
-                            DownloadTimeRemainingText(progress->fraction, progress->elapsedMilliseconds),
-                            SizeRemainingText(progress->bytesRemaining));
+        m_view.ShowProgress(
+            progress->fraction,
+            DownloadTimeRemainingText(progress->fraction, progress->elapsedMilliseconds),
+            SizeRemainingText(progress->bytesRemaining));
     if (!result || !m_waiting)
         return;
     m_waiting = false;
     m_download.Join();
     m_downloading = false;
     if (*result == UpdateResult::Success) {
-        // A failed start is not reported: the program closes for the update either way.
-        m_launcher.Start(m_download.InstallerPath());
-        m_updateInstalled = true;
+        // Without a running updater nothing would install the update or start the program
+        // again: the program stays open and says so.
+        if (m_launcher.Start(m_download.InstallerPath()))
+            m_updateInstalled = true;
+        else
+            *result = UpdateResult::UpdaterNotStarted;
     }
     m_view.CloseDialog(*result);
 }

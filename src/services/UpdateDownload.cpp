@@ -110,7 +110,8 @@ int CUpdateDownload::Run(const ProgressCallback& progress) {
     // An older installer of the same name must not stay behind to be run by mistake.
     ::unlink(path.c_str());
     DownloadedFile file;
-    if (const int result = client.DownloadFile(url, partial, onProgress, m_cancel, file);
+    if (const int result =
+            client.DownloadFile(url, partial, onProgress, m_cancel, file, m_options.limits);
         result != UpdateResult::Success)
         return result;
     int result = Verify(client, url, file);
@@ -133,11 +134,13 @@ int CUpdateDownload::Verify(CUpdateClient& client, const std::string& url,
     long status = 0;
     const int result = client.FetchText(url + kChecksumSuffix, CUpdateClient::FetchMode::Normal,
                                         kMaxChecksumBytes, body, status);
+    // Without a checksum nothing tells a complete, intended installer from anything else: an
+    // unverified file is never made executable.
     if (result == UpdateResult::HttpError && status == 404)
-        return UpdateResult::Success; // the server offers no checksum
+        return UpdateResult::NotVerified;
     if (result != UpdateResult::Success)
         return result;
     const std::string digest = DigestOf(body);
     return !digest.empty() && digest == file.sha256 ? UpdateResult::Success
-                                                    : UpdateResult::TransferFailed;
+                                                    : UpdateResult::NotVerified;
 }

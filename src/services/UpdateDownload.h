@@ -4,9 +4,11 @@
 // <minor>.exe" for a new minor one), downloads it into the private temporary folder and checks
 // it before it is handed on:
 //   - the size is the announced length, and not zero;
-//   - when the server offers "<file>.sha256" beside the file, the SHA-256 digest in it matches
-//     (no such file, HTTP 404, means there is nothing more to check; any other failure to get
-//     it fails the download).
+//   - the SHA-256 digest in "<file>.sha256" beside it matches; a missing checksum file (HTTP
+//     404) or a digest that does not match fails with NotVerified, any other failure to get it
+//     with its own code;
+//   - it is not larger than the length the server announced nor than the sane maximum, and
+//     the transfer ends within the total time limit (DownloadLimits).
 // The bytes go to "<file>.part" first; only a checked file gets the final name and becomes
 // executable, so a failed or cancelled download never leaves anything to run.
 //
@@ -38,6 +40,8 @@ struct UpdateDownloadOptions {
     std::string folder;
     /// The dialog is informed at most once per interval.
     std::chrono::milliseconds progressInterval{500};
+    /// Size and time bounds of the transfer.
+    DownloadLimits limits;
 };
 
 class CUpdateDownload {

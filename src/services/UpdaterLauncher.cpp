@@ -3,6 +3,7 @@
 #include <climits>
 #include <csignal>
 #include <spawn.h>
+#include <string>
 #include <unistd.h>
 
 extern char** environ;
@@ -36,8 +37,10 @@ bool CUpdaterLauncher::Start(const std::string& installerPath) const {
     ::posix_spawnattr_setpgroup(&attributes, 0);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     std::string updater = m_updaterPath;
+    std::string waitOption = kWaitOption;
+    std::string pid = std::to_string(::getpid());
     std::string installer = installerPath;
-    char* argv[] = {updater.data(), installer.data(), nullptr};
+    char* argv[] = {updater.data(), waitOption.data(), pid.data(), installer.data(), nullptr};
     pid_t child;
     const int error = ::posix_spawn(&child, updater.c_str(), nullptr, &attributes, argv, environ);
     ::posix_spawnattr_destroy(&attributes);

@@ -1,10 +1,12 @@
 #include "updater/Updater.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <poll.h>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,7 +16,7 @@
 extern char** environ;
 
 namespace {
-constexpr int kParentPollMs = 200;
+constexpr int kProcessPollMs = 200;
 
 /// Starts `argv[0]` with the given arguments; the child's pid, or -1.
 pid_t Spawn(std::vector<std::string> arguments) {
@@ -41,7 +43,7 @@ bool NotWritableByOthers(const struct stat& st) {
 } // namespace
 
 int CUpdater::Run() {
-    WaitForParent(m_options.parentPid);
+    WaitForProcess(m_options.studioPid);
     int exitCode = -1;
     if (!m_options.installerPath.empty() && IsTrustedInstaller(m_options.installerPath))
         exitCode = RunInstaller(m_options.installerPath);
@@ -49,25 +51,44 @@ int CUpdater::Run() {
     return 0;
 }
 
-bool CUpdater::WaitForParent(pid_t pid) {
-    if (pid <= 1 || ::getppid() != pid)
+bool CUpdater::WaitForProcess(pid_t pid) {
+    if (pid <= 1 || pid == ::getpid())
         return false;
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    // Still our parent after the descriptor was opened: then it names the right process.
-    if (pidfd >= 0 && ::getppid() == pid) {
+    if (pidfd >= 0) {
         pollfd p{pidfd, POLLIN, 0};
         while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
         }
         ::close(pidfd);
         return true;
     }
-    if (pidfd >= 0)
-        ::close(pidfd);
-    // Without process descriptors: once the parent has ended, this process is handed to another
-    // one and its parent id changes.
-    while (::getppid() == pid)
-        ::poll(nullptr, 0, kParentPollMs);
+    if (errno == ESRCH)
+        return false;
+    // Without process descriptors: ask until the process is gone.
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        return false;
+    while (::kill(pid, 0) == 0 || errno != ESRCH)
+        ::poll(nullptr, 0, kProcessPollMs);
     return true;
+}
+
+UpdaterOptions CUpdater::ParseArguments(int argc, const char* const* argv) {
+    UpdaterOptions options;
+    int first = 1;
+    if (argc >= 3 && std::string(argv[1]) == kWaitOption) {
+        const std::string text = argv[2];
+        pid_t pid = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+        if (error == std::errc() && end == text.data() + text.size() && pid > 1)
+            options.studioPid = pid;
+        first = 3;
+    }
+    for (int i = first; i < argc; ++i) {
+        if (i > first)
+            options.installerPath += ' ';
+        options.installerPath += argv[i];
+    }
+    return options;
 }
 
 bool CUpdater::IsTrustedInstaller(const std::string& path) {

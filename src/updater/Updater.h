@@ -1,7 +1,7 @@
 #pragma once
-// The updater program's work: wait until the studio that started it has ended, run the
-// downloaded installer silently ("<installer> /SILENT /SP-") and wait for it, then start the
-// studio again, with "/Updated" when the installer succeeded. Every failure is passed over; the
+// The updater program's work: wait until the studio process named on its command line has ended,
+// run the downloaded installer silently ("<installer> /SILENT /SP-") and wait for it, then start
+// the studio again, with "/Updated" when the installer succeeded. Every failure is passed over; the
 // studio is always started again. Programs are started from argument vectors, never through a
 // shell, and an installer is only run from a file and folder that nobody else can change.
 // Single-threaded.
@@ -14,8 +14,8 @@ struct UpdaterOptions {
     std::string installerPath;
     /// The studio program to start at the end.
     std::string studioPath;
-    /// The process to wait for (the one that started the updater); 0 or 1: none.
-    pid_t parentPid = 0;
+    /// The studio process to wait for, as given on the command line; 0: none.
+    pid_t studioPid = 0;
 };
 
 class CUpdater {
@@ -28,10 +28,16 @@ public:
     /// The whole run; returns the program's exit status (always 0: failures are passed over).
     int Run();
 
-    /// Waits without time limit until process `pid` has ended. It must be this process's parent:
-    /// that keeps a recycled process id from being mistaken for it. False when `pid` is not
-    /// (or no longer) the parent, so there is nothing to wait for.
-    static bool WaitForParent(pid_t pid);
+    static constexpr char kWaitOption[] = "--wait-pid";
+
+    /// Waits without time limit until process `pid` has ended, whoever its parent is (the
+    /// updater may be handed to another parent, or started through another program). False
+    /// when there is no such process to wait for (0, 1, this process, or already gone).
+    static bool WaitForProcess(pid_t pid);
+    /// Reads "--wait-pid PID INSTALLER..." (the whole remaining argument text is the installer
+    /// path; a path with blanks given unquoted arrives as several arguments). Without the
+    /// option every argument is the installer path and nothing is waited for.
+    static UpdaterOptions ParseArguments(int argc, const char* const* argv);
     /// True for a regular file (not a link) owned by this user and not writable by others, in a
     /// folder owned by this user and not writable by others.
     static bool IsTrustedInstaller(const std::string& path);

@@ -8,14 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -225,8 +230,45 @@ protected:
         return run;
     }
 
+    // Runs varnu with one environment variable set for it.
+    Outcome VarnuWithEnv(const char* name, const std::string& value,
+                         std::vector<std::string> args) {
+        const char* old = std::getenv(name);
+        const std::string saved = old ? old : "";
+        setenv(name, value.c_str(), 1);
+        Outcome run = Varnu(std::move(args));
+        if (old)
+            setenv(name, saved.c_str(), 1);
+        else
+            unsetenv(name);
+        return run;
+    }
+
+    // The file decoded by ffmpeg to float stereo at its own rate.
+    std::vector<float> Decode(const std::string& file) {
+        Outcome run = Spawn({"ffmpeg", "-v", "error", "-i", file, "-f", "f32le", "-ac", "2", "-"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<float> samples(run.out.size() / sizeof(float));
+        std::memcpy(samples.data(), run.out.data(), samples.size() * sizeof(float));
+        return samples;
+    }
+
     std::string m_dir;
 };
+
+// The quietest RMS level over the windows of `windowFrames` stereo frames (a render that falls
+// silent anywhere shows there); the last, partial window is left out.
+double QuietestWindowRms(const std::vector<float>& samples, size_t windowFrames) {
+    double quietest = 1e9;
+    const size_t frames = samples.size() / 2;
+    for (size_t start = 0; start + windowFrames <= frames; start += windowFrames) {
+        double sum = 0.0;
+        for (size_t i = 2 * start; i < 2 * (start + windowFrames); ++i)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        quietest = std::min(quietest, std::sqrt(sum / (2.0 * windowFrames)));
+    }
+    return frames >= windowFrames ? quietest : 0.0;
+}
 
 } // namespace
 
@@ -454,6 +496,12 @@ TEST_F(Cli, RenderWritesEveryFormat) {
         size_t at = probe.out.find("duration=");
         ASSERT_NE(at, std::string::npos);
         EXPECT_NEAR(std::stod(probe.out.substr(at + 9)), 10.0, 0.06) << c.file;
+        // Sound all the way through: every second of the tone and noise has a level (a file of
+        // zeros, or one that falls silent, has the right format but fails here).
+        const std::vector<float> samples = Decode(c.file);
+        const double quietest = QuietestWindowRms(samples, std::stoul(c.rate));
+        EXPECT_GT(quietest, 0.01) << c.file;
+        EXPECT_LT(quietest, 1.0) << c.file;
     }
     // The same seed renders the same file.
     ASSERT_EQ(Varnu({"render", "tone.vsx", "-o", "again.wav", "--seed", "1"}).status, 0);
@@ -480,4 +528,86 @@ TEST_F(Cli, SeedRepeatsRandomChoices) {
     for (const char* out : {"r1.wav", "r2.wav"})
         ASSERT_EQ(Varnu({"render", "random.vsx", "-o", out, "--seed", "5"}).status, 0) << out;
     EXPECT_EQ(ReadBytes(Path("r1.wav")), ReadBytes(Path("r2.wav")));
+}
+
+// A music segment needs the program's soundfont: without it the render fails with exit status 3
+// and a message that names the file and what is wrong, instead of a silent file and status 0.
+TEST_F(Cli, RenderOfMusicWithoutTheSoundfontFailsNamingTheFile) {
+    CVarnuDoc doc;
+    doc.NewSession();
+    doc.m_sessionSeconds = 10;
+    auto music = CreateSegment(1);
+    music->m_start = 0.2;
+    music->m_end = 0.8;
+    doc.m_tracks.Get(1)->m_segments.AddSegment(std::move(music));
+    WriteBytes(Path("music.vsx"), doc.StoreToBytes());
+    const std::string install = Path("install");
+    fs::create_directories(install + "/Soundfonts");
+    const std::string font = install + "/Soundfonts/Varnu Studio.sf2";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* problem;
+    } cases[] = {
+        {"no file", [] {}, "the file is missing"},
+        {"a folder", [&] { fs::create_directory(font); }, "it is a folder, not a file"},
+        {"empty", [&] { std::ofstream(font).close(); }, "the file is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(font);
+        c.make();
+        Outcome run = VarnuWithEnv("VARNU_INSTALL_DIR", install,
+                                   {"render", "music.vsx", "-o", "music.wav", "--seed", "3"});
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find("Cannot use the soundfont " + font + ": " + c.problem),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+// SIGTERM and SIGHUP stop a render the way SIGINT does: the hidden part file is removed and
+// nothing is left at the target.
+TEST_F(Cli, StopSignalsMidRenderLeaveNoPartFile) {
+    CVarnuDoc doc;
+    doc.NewSession();
+    doc.m_sessionSeconds = 3600;
+    for (int kind : {3, 4}) {
+        auto s = CreateSegment(kind);
+        s->m_start = 0.0;
+        s->m_end = 1.0;
+        doc.m_tracks.Get(kind)->m_segments.AddSegment(std::move(s));
+    }
+    WriteBytes(Path("long.vsx"), doc.StoreToBytes());
+    auto partFiles = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            n += e.path().filename().string().rfind(".varnu-export-", 0) == 0;
+        return n;
+    };
+    for (int signo : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signo));
+        std::string cli = VARNU_CLI_PATH, render = "render", in = "long.vsx", o = "-o",
+                    out = "long.wav";
+        char* argv[] = {cli.data(), render.data(), in.data(), o.data(), out.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, m_dir.c_str());
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // Wait until the part file holds some sound, then stop the render.
+        for (int i = 0; i < 500 && partFiles() == 0; ++i)
+            usleep(10000);
+        EXPECT_EQ(partFiles(), 1);
+        usleep(200000);
+        kill(pid, signo);
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        ASSERT_TRUE(WIFEXITED(wstatus)) << "killed by the signal instead of stopping";
+        EXPECT_EQ(WEXITSTATUS(wstatus), 128 + signo);
+        EXPECT_EQ(partFiles(), 0);
+        EXPECT_FALSE(fs::exists(Path("long.wav")));
+    }
 }

@@ -9,13 +9,19 @@
 #include "model/SegmentSuggestions.h"
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
+#include "model/WriteTarget.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -217,7 +223,8 @@ TEST(Document, VersionChecks) {
         EXPECT_EQ(doc.GetTitle(), "Untitled"); // the rejected path is not taken over
         EXPECT_EQ(doc.m_notes, "");
     }
-    EXPECT_EQ(box.shown[4].text, "You can still use this session file with the old Varnu software.");
+    EXPECT_EQ(box.shown[4].text,
+              "You can still use this session file with the old Varnu software.");
 }
 
 TEST(Document, DamagedFilesFailCleanly) {
@@ -254,8 +261,7 @@ TEST(Document, SaveRulesAndAtomicReplace) {
     struct Case {
         const char* given;
         const char* written;
-    } cases[] = {{"session", "session.vsx"}, {"my.vsx.old", "my.vsx.old"},
-                 {"A.VSX", "A.VSX.vsx"}};
+    } cases[] = {{"session", "session.vsx"}, {"my.vsx.old", "my.vsx.old"}, {"A.VSX", "A.VSX.vsx"}};
     for (const Case& c : cases) {
         doc.SetModified();
         ASSERT_TRUE(doc.SaveSession(dir / c.given));
@@ -281,11 +287,111 @@ TEST(Document, SaveRulesAndAtomicReplace) {
     if (!saved)
         EXPECT_EQ(ReadAll(path), before);
     for (const auto& e : fs::directory_iterator(dir / ""))
-        EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos);
+        EXPECT_EQ(e.path().filename().string().find(".vsx-"), std::string::npos);
 
     CVarnuDoc reopened;
     EXPECT_TRUE(reopened.OpenSession(path));
     EXPECT_EQ(reopened.GetTitle(), "keep.vsx");
+}
+
+// Names near the 255-byte limit, links and permissions: the save goes where the user meant.
+TEST(Document, SaveThroughLinksLongNamesAndPermissions) {
+    RecordingMessageBox box;
+    TempDir dir;
+    CVarnuDoc doc;
+    doc.NewSession();
+    // A 250-byte name (with its extension): the temporary name must not be longer.
+    const std::string longName = std::string(246, 'n') + ".vsx";
+    EXPECT_TRUE(doc.SaveSession(dir / longName)) << box.LastHeadline();
+    EXPECT_TRUE(fs::exists(dir / longName));
+
+    // A private file stays private; a link stays a link and its target gets the session.
+    const std::string target = dir / "target.vsx";
+    ASSERT_TRUE(doc.SaveSession(target));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("target.vsx", dir / "link.vsx");
+    doc.m_sessionSeconds = 777;
+    ASSERT_TRUE(doc.SaveSession(dir / "link.vsx"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.vsx"));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    CVarnuDoc reopened;
+    ASSERT_TRUE(reopened.OpenSession(target));
+    EXPECT_EQ(reopened.m_sessionSeconds, 777);
+    // A dangling link gets its target created.
+    fs::create_symlink("later.vsx", dir / "dangling.vsx");
+    ASSERT_TRUE(doc.SaveSession(dir / "dangling.vsx"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "later.vsx"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.vsx"));
+}
+
+// Moving a finished file into place never replaces a file, by either way of doing it (the
+// hard-link way serves file systems without the no-replace rename).
+TEST(Document, RenamesNeverReplaceAFile) {
+    TempDir dir;
+    for (auto move : {&RenameNoReplace, &LinkNoReplace}) {
+        std::ofstream(dir / "new") << "new";
+        std::ofstream(dir / "taken") << "taken";
+        errno = 0;
+        EXPECT_FALSE(move(dir / "new", dir / "taken"));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(ReadAll(dir / "taken"), (std::vector<uint8_t>{'t', 'a', 'k', 'e', 'n'}));
+        EXPECT_TRUE(fs::exists(dir / "new"));
+        EXPECT_TRUE(move(dir / "new", dir / "free"));
+        EXPECT_FALSE(fs::exists(dir / "new"));
+        EXPECT_EQ(ReadAll(dir / "free"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+        fs::remove(dir / "free");
+        fs::remove(dir / "taken");
+    }
+}
+
+// A FIFO or a device is refused at once instead of blocking the reader.
+TEST(Document, OpeningSomethingThatIsNotAFileFailsAtOnce) {
+    RecordingMessageBox box;
+    TempDir dir;
+    const std::string fifo = dir / "pipe.vsx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir / ""}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(ReadWholeFile(path, bytes, 1 << 20, &error)) << path;
+        EXPECT_FALSE(error.empty());
+        CVarnuDoc doc;
+        EXPECT_FALSE(doc.OpenSession(path));
+        EXPECT_EQ(box.LastHeadline(), "Cannot open the session file.");
+    }
+}
+
+// Running out of memory while a valid but huge session is built is reported as a session too
+// large to open (in a child process whose address space is capped just above what it uses).
+TEST(DocumentDeathTest, ASessionTooLargeForMemoryIsReported) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    CVarnuDoc big;
+    big.NewSession();
+    for (int i = 0; i < 20000; ++i) {
+        auto s = CreateSegment(3);
+        s->m_start = i / 20000.0;
+        s->m_end = (i + 1) / 20000.0;
+        big.m_tracks.Get(3)->m_segments.AddSegment(std::move(s));
+    }
+    const std::vector<uint8_t> bytes = big.StoreToBytes();
+    // In the child: cap the address space 32 MiB above what is in use, then load.
+    auto loadCapped = [&bytes] {
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        statm >> pages;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max =
+            pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(32) << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        CVarnuDoc doc;
+        std::string error;
+        const auto result = doc.LoadFromBytes(bytes, &error);
+        std::fprintf(stderr, "result %d: %s\n", static_cast<int>(result), error.c_str());
+        std::_Exit(result == CVarnuDoc::LoadResult::TooLarge ? 0 : 1);
+    };
+    EXPECT_EXIT(loadCapped(), testing::ExitedWithCode(0),
+                "result 6: the session is too large to open");
 }
 
 TEST(Document, SaveModifiedPrompt) {
@@ -335,6 +441,7 @@ TEST(Document, SessionLength) {
     EXPECT_EQ(doc.m_sessionSeconds, 10);
     doc.m_backgroundVideo = "/v.mp4";
     EXPECT_FALSE(doc.SetSessionLength(100));
-    EXPECT_EQ(box.LastHeadline(), "The session length is set by the length of the background video.");
+    EXPECT_EQ(box.LastHeadline(),
+              "The session length is set by the length of the background video.");
     EXPECT_EQ(doc.m_sessionSeconds, 10);
 }

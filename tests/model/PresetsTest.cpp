@@ -121,6 +121,36 @@ TEST_F(PresetsTest, SavedPresetIsListedUnderItsCategoryOnly) {
     EXPECT_EQ(fresh.Find(kTone, "calm"), -1);
 }
 
+// "[Tone]Calm.vsxp" is listed as "alm", a name whose file would be "[Tone] alm.vsxp": the entry
+// keeps its real file, so applying, updating, renaming and removing it all reach that file.
+TEST_F(PresetsTest, AnEntryListedUnderAnotherNameStaysUsable) {
+    auto source = MakeTone(0, 1, 432);
+    ASSERT_TRUE(m_store.Add(kTone, "Calm", *source));
+    fs::rename(File("[Tone] Calm.vsxp"), File("[Tone]Calm.vsxp"));
+    m_store.Reload();
+    ASSERT_EQ(m_store.GetNames(kTone), std::vector<std::string>{"alm"});
+
+    auto target = MakeTone(0.1, 0.2, 100);
+    ASSERT_TRUE(m_store.Load(kTone, "alm", *target));
+    EXPECT_DOUBLE_EQ(target->m_carrier.m_value, 432);
+    auto changed = MakeTone(0, 1, 500);
+    ASSERT_TRUE(m_store.Update(kTone, "alm", *changed));
+    EXPECT_FALSE(fs::exists(File("[Tone] alm.vsxp")));
+    ASSERT_TRUE(m_store.Load(kTone, "alm", *target));
+    EXPECT_DOUBLE_EQ(target->m_carrier.m_value, 500);
+
+    ASSERT_TRUE(m_store.Rename(kTone, "alm", "Calm again"));
+    EXPECT_FALSE(fs::exists(File("[Tone]Calm.vsxp")));
+    EXPECT_TRUE(fs::is_regular_file(File("[Tone] Calm again.vsxp")));
+
+    fs::rename(File("[Tone] Calm again.vsxp"), File("[Tone]Xgone.vsxp"));
+    m_store.Reload();
+    ASSERT_EQ(m_store.GetNames(kTone), std::vector<std::string>{"gone"});
+    EXPECT_TRUE(m_store.Remove(kTone, "gone"));
+    EXPECT_FALSE(fs::exists(File("[Tone]Xgone.vsxp")));
+    EXPECT_TRUE(m_store.GetNames(kTone).empty());
+}
+
 TEST_F(PresetsTest, NamesThatCannotBeListedAgainAreRefused) {
     auto tone = MakeTone(0, 1, 240);
     for (const std::string& name : {std::string(), std::string("a/b"), std::string("../escape"),

@@ -6,6 +6,11 @@
 #include "MallocCounter.h"
 #include "SynthTestSupport.h"
 
+#include "Sf2File.h"
+#include "Sf2Subset.h"
+#include "music/Music.h"
+#include "music/MusicPlayer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -208,18 +213,67 @@ TEST_F(MidiSynthTest, RenderAndEventsDoNotAllocate) {
     EXPECT_GT(stepper.fired.size(), 30u);
 }
 
-TEST(MidiSynthOpen, FailsWithoutAUsableSoundfont) {
-    const std::string junk = testing::TempDir() + "not-a-soundfont.sf2";
-    std::ofstream(junk) << "RIFF....sfbk but nothing else";
-    for (const std::string& path : {std::string("/nonexistent/Varnu Studio.sf2"), junk}) {
+TEST(MidiSynthOpen, FailsWithoutAUsableSoundfontAndSaysWhy) {
+    namespace fs = std::filesystem;
+    const std::string dir = testing::TempDir() + "midi-synth-open/";
+    fs::remove_all(dir);
+    fs::create_directories(dir + "folder.sf2");
+    std::ofstream(dir + "empty.sf2").close();
+    std::ofstream(dir + "junk.sf2") << "MThd: a MIDI file, not a soundfont";
+    // The real font's first 64 KiB: a correct header whose RIFF size promises far more.
+    {
+        std::ifstream in(SoundfontPath(), std::ios::binary);
+        std::vector<char> head(65536);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(dir + "short.sf2", std::ios::binary).write(head.data(), in.gcount());
+    }
+    // A header that promises exactly what follows, with nothing FluidSynth can read after it.
+    {
+        std::string body = std::string("RIFF") + std::string("\x04\x01\x00\x00", 4) + "sfbk";
+        body.resize(8 + 0x104, 'x');
+        std::ofstream(dir + "damaged.sf2", std::ios::binary) << body;
+    }
+    const struct {
+        std::string path;
+        const char* problem;
+    } cases[] = {{dir + "missing/Varnu Studio.sf2", "the file is missing"},
+                 {dir + "folder.sf2", "it is a folder, not a file"},
+                 {dir + "empty.sf2", "the file is empty"},
+                 {dir + "junk.sf2", "the file is not a soundfont"},
+                 {dir + "short.sf2", "the file is cut short"},
+                 {dir + "damaged.sf2", "the file is damaged"}};
+    for (const auto& c : cases) {
         MidiSynth synth;
-        EXPECT_FALSE(synth.Open(path, kRate)) << path;
+        EXPECT_FALSE(synth.Open(c.path, kRate)) << c.path;
+        EXPECT_EQ(synth.OpenError(), "Cannot use the soundfont " + c.path + ": " + c.problem + ".");
         std::vector<float> out(64, 1.0f);
         EXPECT_FALSE(synth.Render(out.data(), 32));
         EXPECT_EQ(Peak(out), 0.0);
         synth.Event(0, MidiSynth::kEventNote, Note(60, 100)); // ignored, no crash
     }
-    std::filesystem::remove(junk);
+    MidiSynth good;
+    ASSERT_TRUE(good.Open(SoundfontPath(), kRate));
+    EXPECT_EQ(good.OpenError(), "");
+    fs::remove_all(dir);
+}
+
+TEST(MusicPlayerInit, RefusesAFontWithoutTheOrchestrasPresets) {
+    Sf2File full, kitsOnly;
+    std::string error;
+    ASSERT_TRUE(full.Read(SoundfontPath(), error)) << error;
+    kitsOnly.m_info = {
+        {"ifil", std::string("\x02\x00\x01\x00", 4)}, {"isng", "EMU8000"}, {"INAM", "Kits"}};
+    ASSERT_TRUE(Sf2Subset::Build(full, {{128, 0, 128, 0, "Standard"}}, kitsOnly, error)) << error;
+    const std::string path = testing::TempDir() + "player-kits-only.sf2";
+    ASSERT_TRUE(kitsOnly.Write(path, error)) << error;
+
+    CMusic music;
+    MusicPlayer player;
+    EXPECT_FALSE(player.Init(music, SharedInstrumentTable(), kRate, kRate, path));
+    EXPECT_EQ(player.Error(), "Cannot use the soundfont " + path +
+                                  ": it lacks the presets the orchestra needs (bank 0 program 0).");
+    EXPECT_EQ(music.m_synth, nullptr);
+    std::filesystem::remove(path);
 }
 
 } // namespace

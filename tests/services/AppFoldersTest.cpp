@@ -35,6 +35,20 @@ TEST_F(AppFoldersTest, UserAndSharedFoldersAreCreatedOnFirstUse) {
     EXPECT_EQ(CAppFolders::SharedData(), m_root + "/.local/share/Keltrona/VARNU Studio/");
 }
 
+// On a fresh account no recording or export folder was ever chosen: the defaults are real
+// folders under the user's own, created when first asked for, never "" (which made "/" + name).
+TEST_F(AppFoldersTest, RecordingAndExportFoldersHaveWorkingDefaults) {
+    const std::string recordings = m_root + "/Documents/VARNU Studio/My Recordings";
+    ASSERT_FALSE(fs::exists(recordings));
+    EXPECT_EQ(CAppFolders::ChosenOr("", &CAppFolders::Recordings), recordings);
+    EXPECT_TRUE(fs::is_directory(recordings));
+    EXPECT_EQ(CAppFolders::ChosenOr("", &CAppFolders::UserRoot),
+              m_root + "/Documents/VARNU Studio");
+    // A chosen folder is kept (without a trailing "/"); the root stays the root.
+    EXPECT_EQ(CAppFolders::ChosenOr("/srv/voice/", &CAppFolders::Recordings), "/srv/voice");
+    EXPECT_EQ(CAppFolders::ChosenOr("/", &CAppFolders::Recordings), "/");
+}
+
 TEST_F(AppFoldersTest, TemporaryAndCrashFoldersArePrivate) {
     const std::string base = m_root + "/.local/state/Keltrona/VARNU Studio";
     EXPECT_EQ(CAppFolders::Temporary(), base + "/Temp");

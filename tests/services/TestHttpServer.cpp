@@ -151,7 +151,10 @@ void CTestHttpServer::Handle(int client) {
     const long long length = response.contentLength >= 0
                                  ? response.contentLength
                                  : static_cast<long long>(response.body.size());
-    answer += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+    // Without a length the body simply ends when the connection closes.
+    if (response.contentLength != TestHttpResponse::kNoLength)
+        answer += "Content-Length: " + std::to_string(length) + "\r\n";
+    answer += "Connection: close\r\n\r\n";
     answer += response.body;
     // Recorded before the answer goes out: once the client has its answer, the request is seen.
     {

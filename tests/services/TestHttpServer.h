@@ -24,7 +24,9 @@ struct TestHttpResponse {
     int status = 200;
     std::string location; // sent as "Location" when set
     std::string body = "ok";
-    /// The Content-Length announced; -1: the body's size. A larger value cuts the answer short.
+    static constexpr long long kNoLength = -2;
+    /// The Content-Length announced; -1: the body's size; kNoLength: none at all (the body ends
+    /// when the connection closes). A larger value cuts the answer short.
     long long contentLength = -1;
 };
 

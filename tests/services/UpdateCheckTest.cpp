@@ -232,6 +232,17 @@ TEST_F(UpdateCheckTest, DialogResultDecidesWhetherTheProgramCloses) {
          {}},
         {UpdateResult::NoNewerVersion, true, false, {}, {}},
         {UpdateResult::TransferFailed, true, false, {CUpdateChecker::FailureText(4)}, {}},
+        // The updater did not start: the program stays open and says so.
+        {UpdateResult::UpdaterNotStarted,
+         false,
+         false,
+         {"The updater program could not be started (error 14)."},
+         {}},
+        {UpdateResult::NotVerified,
+         true,
+         false,
+         {"The downloaded software update could not be verified (error 12)."},
+         {}},
     };
     for (const auto& c : cases) {
         m_messages.m_shown.clear();

@@ -1,5 +1,6 @@
 // The update transfers against the local HTTP server: reading the version page, the download
-// with its checks (size, optional "<file>.sha256"), cancelling, and the dialog logic up to
+// with its checks (size and time bounds, the required "<file>.sha256"), cancelling, and the
+// dialog logic up to
 // starting the updater (a shell script made by the test that records its arguments).
 
 #include "services/UpdateDownload.h"
@@ -18,6 +19,8 @@
 #include <future>
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -58,7 +61,7 @@ public:
     int fileStatus = 200;
     std::function<void()> beforeFile; // runs on the server thread before the file is sent
 
-    explicit CFakeVendor(CTestHttpServer& server) {
+    explicit CFakeVendor(CTestHttpServer& server) : checksum(Sha256(file)) {
         server.SetResponder([this](const TestHttpRequest& request) {
             TestHttpResponse response;
             if (request.path == "/studio-whats-new") {
@@ -168,7 +171,7 @@ TEST_F(UpdateDownloadTest, DownloadsIntoThePrivateFolderWithProgress) {
     }
 }
 
-TEST_F(UpdateDownloadTest, ChecksumOfferedByTheServerIsVerified) {
+TEST_F(UpdateDownloadTest, ChecksumIsRequiredAndVerified) {
     struct Case {
         const char* name;
         std::function<std::string(const std::string&)> checksumFile;
@@ -183,13 +186,17 @@ TEST_F(UpdateDownloadTest, ChecksumOfferedByTheServerIsVerified) {
          },
          UpdateResult::Success},
         {"other digest", [](const std::string& f) { return Sha256(f + "x"); },
-         UpdateResult::TransferFailed},
+         UpdateResult::NotVerified},
         {"not a digest", [](const std::string&) { return std::string("sorry"); },
-         UpdateResult::TransferFailed},
-        {"empty", [](const std::string&) { return std::string(); }, UpdateResult::TransferFailed},
+         UpdateResult::NotVerified},
+        {"empty", [](const std::string&) { return std::string(); }, UpdateResult::NotVerified},
+        // No checksum file (404): nothing vouches for the installer, so it is never run.
+        {"missing", nullptr, UpdateResult::NotVerified},
     };
     for (const Case& c : cases) {
-        m_vendor.checksum = c.checksumFile(m_vendor.file);
+        m_vendor.checksum.reset();
+        if (c.checksumFile)
+            m_vendor.checksum = c.checksumFile(m_vendor.file);
         CUpdateDownload download(Options());
         EXPECT_EQ(download.Run({}), c.expected) << c.name;
         if (c.expected == UpdateResult::Success)
@@ -228,6 +235,44 @@ TEST_F(UpdateDownloadTest, FailedDownloadLeavesNothingToRun) {
     CUpdateDownload empty(Options());
     EXPECT_EQ(empty.Run({}), UpdateResult::TransferFailed);
     EXPECT_TRUE(Files().empty());
+}
+
+// The download is bounded in size (the announced length, and a maximum whatever the server
+// says) and in total time; an endless or slow body ends with nothing to run.
+TEST_F(UpdateDownloadTest, SizeAndTimeAreBounded) {
+    struct Case {
+        const char* name;
+        int64_t maxBytes;
+        long totalSeconds;
+        long long announced;
+        int delayMs;
+        int expected;
+    };
+    const Case cases[] = {
+        {"larger than the maximum, announced", 100000, 60, -1, 0, UpdateResult::TooLarge},
+        {"larger than the maximum, unannounced", 100000, 60, TestHttpResponse::kNoLength, 0,
+         UpdateResult::TooLarge},
+        {"too slow in total", int64_t(512) << 20, 1, -1, 2500, UpdateResult::TimedOut},
+        {"within both", 300000, 60, -1, 0, UpdateResult::Success},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& f : Files())
+            fs::remove(m_folder.Path() + "/" + f);
+        m_vendor.announcedLength = c.announced;
+        m_vendor.beforeFile = [delay = c.delayMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        };
+        UpdateDownloadOptions options = Options();
+        options.limits.maxBytes = c.maxBytes;
+        options.limits.totalSeconds = c.totalSeconds;
+        CUpdateDownload download(options);
+        EXPECT_EQ(download.Run({}), c.expected) << c.name;
+        if (c.expected != UpdateResult::Success)
+            EXPECT_TRUE(Files().empty()) << c.name;
+    }
+    // The default maximum is sane for an installer.
+    EXPECT_EQ(DownloadLimits().maxBytes, int64_t(512) << 20);
+    EXPECT_GT(DownloadLimits().totalSeconds, 0);
 }
 
 TEST_F(UpdateDownloadTest, ChoosesTheFileByTheRemoteVersion) {
@@ -322,7 +367,9 @@ TEST_F(UpdateDialogTest, UpdateNowDownloadsAndStartsTheUpdater) {
 
     const std::string installer = m_folder.Path() + "/Varnu_Studio_Update_7-13.exe";
     ASSERT_TRUE(WaitForFile(m_record));
-    EXPECT_EQ(ReadWholeFile(m_record), "1\n" + installer + "\n");
+    // The updater is told which process to wait for: this one.
+    EXPECT_EQ(ReadWholeFile(m_record),
+              "3\n--wait-pid\n" + std::to_string(::getpid()) + "\n" + installer + "\n");
     EXPECT_EQ(ReadWholeFile(installer), m_vendor.file);
 }
 
@@ -331,10 +378,19 @@ TEST_F(UpdateDialogTest, FailedDownloadClosesWithItsCodeAndStartsNothing) {
     CHeadlessDialog view;
     CUpdateDialogController controller(Offer(), view, CUpdaterLauncher(m_updater), m_folder.Path());
     controller.UpdateNow();
-    EXPECT_EQ(view.Pump(controller), UpdateResult::TransferFailed);
+    EXPECT_EQ(view.Pump(controller), UpdateResult::NotVerified);
     EXPECT_FALSE(controller.UpdateInstalled());
     EXPECT_TRUE(Files().empty());
     EXPECT_FALSE(fs::exists(m_record));
+}
+
+TEST_F(UpdateDialogTest, AnUpdaterThatCannotStartKeepsTheProgramOpen) {
+    CHeadlessDialog view;
+    CUpdateDialogController controller(Offer(), view, CUpdaterLauncher(m_tools.Path() + "/none"),
+                                       m_folder.Path());
+    controller.UpdateNow();
+    EXPECT_EQ(view.Pump(controller), UpdateResult::UpdaterNotStarted);
+    EXPECT_FALSE(controller.UpdateInstalled());
 }
 
 TEST_F(UpdateDialogTest, ClosingWhileDownloadingCancels) {

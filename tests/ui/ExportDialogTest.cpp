@@ -7,6 +7,7 @@
 
 #include "FrameTestSupport.h"
 
+#include "model/SegmentMusicExt.h"
 #include "ui/frame/DlgExport.h"
 #include "ui/kit/UiControlEdit.h"
 #include "ui/media/DlgExportEnd.h"
@@ -100,6 +101,24 @@ TEST_F(ExportDialog, WritesTheFileAndReportsProgress) {
     ASSERT_EQ(endDialogs.size(), 1u);
     EXPECT_EQ(endDialogs[0],
               "Session - export in " + std::filesystem::path(path).parent_path().string());
+}
+
+// A source that fails (an external file that is gone) leaves the rest silent; the export still
+// ends, and the studio says why.
+TEST_F(ExportDialog, AFailedSourceIsShownAfterTheExport) {
+    auto segment = CreateSegment(6);
+    segment->m_start = 0.5;
+    segment->m_end = 1.0;
+    auto* external = static_cast<CSegmentMusicExt*>(segment.get());
+    external->m_path = folder.File("gone.wav");
+    external->m_trimEndSeconds = 5;
+    doc.m_tracks.Get(6)->m_segments.AddSegment(std::move(segment));
+    auto dialog = MakeDialog(folder.File("failed.wav"));
+    EXPECT_EQ(dialog->RunExport(), ExportResult::Finished);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Audio Mixer");
+    EXPECT_EQ(messages.shown[0].headline, "Failed to open the external sound file: \n\n" +
+                                              folder.File("gone.wav") + ": the file is missing");
 }
 
 TEST_F(ExportDialog, CancelAsksAndYesRemovesThePartialFile) {

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QStringList>
+
 namespace {
 
 QStringList ButtonTexts(const CUiDialogMessage& box) {
@@ -108,6 +111,29 @@ TEST(MessageBox, WithoutTextTheBoxIsEightyPercentHighAroundTheSameCentre) {
     EXPECT_NEAR(withoutText.geometry().center().y(), withText.geometry().center().y(), 1);
     // The buttons keep their distance from the bottom edge in the shorter box.
     EXPECT_EQ(withoutText.height() - withoutText.Buttons()[0]->geometry().bottom() - 1,
+              CUiStyle::Scaled(14));
+}
+
+// A long text (or a long path, which has no blanks to wrap at) makes the box higher instead of
+// being cut off; a short one keeps the nominal size.
+TEST(MessageBox, TheWholeTextIsShown) {
+    const QString path = QStringLiteral("/home/someone/Documents/VARNU Studio/") +
+                         QString(40, QLatin1Char('x')) + QStringLiteral("/") +
+                         QString(200, QLatin1Char('y')) + QStringLiteral(".wav");
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines << QStringLiteral("Line %1 of a long explanation.").arg(i);
+    CUiDialogMessage nominal("Export", "Failed.", "Short advice.", 2, MB_OK);
+    CUiDialogMessage longText("Export", "Failed.", lines.join('\n'), 2, MB_OK);
+    CUiDialogMessage longPath("Export", "Failed to open:\n\n" + path, "", 2, MB_OK);
+    EXPECT_EQ(nominal.height(), CUiStyle::Scaled(CUiDialogMessage::kNominalHeight));
+    EXPECT_GT(longText.height(), nominal.height());
+    const int lineHeight = QFontMetrics(CUiStyle::MessageTextFont()).lineSpacing();
+    EXPECT_GE(longText.height(), 30 * lineHeight);
+    EXPECT_GT(longPath.height(), int(nominal.height() * 0.8));
+    EXPECT_EQ(longText.width(), nominal.width());
+    // The buttons stay at the bottom of the taller box.
+    EXPECT_EQ(longText.height() - longText.Buttons()[0]->geometry().bottom() - 1,
               CUiStyle::Scaled(14));
 }
 

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -99,6 +100,9 @@ TEST_F(RecorderWindow, AHundredCharactersAtModerateSpeedStopByThemselves) {
     recorder->SetSpeedIndex(4);
     recorder->Execute(CDlgRecorder::SessionToggle);
     recorder->Execute(CDlgRecorder::Record);
+    // One captured block, as the recording device would deliver it: the file holds sound.
+    std::vector<float> block(2 * 441, 0.1f);
+    recorder->Session().Capture(block.data(), static_cast<std::uint32_t>(block.size() * 4));
     Ticks(*recorder, 100);
     EXPECT_FALSE(recorder->IsClosed());
     recorder->Execute(CDlgRecorder::Pause);

@@ -71,9 +71,13 @@ TEST_F(VideoWindow, ThePaneFollowsItsClockWithTheVideoCentred) {
     pane.resize(320, 120); // wider than the video: black bars left and right
     pane.SetClock([&] { return sessionSeconds; });
     ASSERT_TRUE(pane.Open(s_silent));
+    EXPECT_EQ(pane.OpenResult(), VideoPlayer::kOpened);
+    ASSERT_TRUE(pane.WaitForPicture());
     EXPECT_NEAR(pane.ShownSeconds(), 0.0, 0.11);
     sessionSeconds = 1.0;
     pane.ShowTime(sessionSeconds);
+    // Decoding happens on the player's thread: the picture arrives after the request.
+    ASSERT_TRUE(pane.WaitForPicture());
     EXPECT_NEAR(pane.ShownSeconds(), 1.0, 0.11);
 
     const QImage image = pane.grab().toImage();
@@ -83,6 +87,7 @@ TEST_F(VideoWindow, ThePaneFollowsItsClockWithTheVideoCentred) {
 
     CDlgVideo window;
     EXPECT_FALSE(window.Open(*s_folder / "missing.mp4", [] { return 0.0; }));
+    EXPECT_EQ(window.Picture()->OpenResult(), VideoPlayer::kCannotOpen);
     EXPECT_TRUE(window.Open(s_withSound, [] { return 0.5; }));
     EXPECT_TRUE(window.Picture()->IsOpen());
 }

@@ -214,10 +214,18 @@ TEST(ViewCommands, TableOfCommandsAndTheirEffects) {
          [](ViewFixture& f) { f.doc.m_backgroundVideo = "/videos/sea.mp4"; }, C::RemoveVideo, 0,
          [](ViewFixture& f) {
              EXPECT_TRUE(f.doc.m_backgroundVideo.empty());
+             EXPECT_TRUE(f.doc.IsModified()) << "the session has changed";
              ASSERT_EQ(f.messages.shown.size(), 1u);
              EXPECT_EQ(f.messages.shown[0].caption, "Video");
              EXPECT_EQ(f.messages.shown[0].headline,
                        "Background video was removed from the session.");
+         }},
+        {"remove background video when there is none", Nothing, C::RemoveVideo, 0,
+         [](ViewFixture& f) {
+             EXPECT_FALSE(f.doc.IsModified());
+             ASSERT_EQ(f.messages.shown.size(), 1u);
+             EXPECT_EQ(f.messages.shown[0].headline,
+                       "This session doesn't have a background video.");
          }},
         {"options dialog", Nothing, C::Options, 0,
          [](ViewFixture& f) {

@@ -102,32 +102,48 @@ TEST_F(UpdaterTest, StudioIsStartedWithUpdatedOnlyAfterASuccessfulInstall) {
     EXPECT_FALSE(CUpdater::StartStudio("", true));
 }
 
-TEST_F(UpdaterTest, OnlyTheParentIsWaitedFor) {
-    // Not the parent of this process: nothing to wait for, whatever the id.
-    EXPECT_FALSE(CUpdater::WaitForParent(0));
-    EXPECT_FALSE(CUpdater::WaitForParent(1));
-    EXPECT_FALSE(CUpdater::WaitForParent(::getpid()));
+TEST_F(UpdaterTest, WaitsForTheNamedProcessWhoeverItsParentIs) {
+    // No such process to wait for.
+    EXPECT_FALSE(CUpdater::WaitForProcess(0));
+    EXPECT_FALSE(CUpdater::WaitForProcess(1));
+    EXPECT_FALSE(CUpdater::WaitForProcess(::getpid()));
 
-    // A grandchild waiting for the child (its parent) returns once the child has ended, and
-    // writes down what it saw.
-    const std::string result = Path("waited");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const pid_t grandchild = ::fork();
-        if (grandchild == 0) {
-            const pid_t parent = ::getppid();
-            const bool waited = CUpdater::WaitForParent(parent);
-            WriteWholeFile(result + ".tmp", waited && ::getppid() != parent ? "ended" : "alive");
-            fs::rename(result + ".tmp", result);
-            ::_exit(0);
-        }
-        ::usleep(100000);
+    // A sibling, not the parent: waited for until it ends (the parent, this test, lives on).
+    const pid_t studio = ::fork();
+    if (studio == 0) {
+        ::usleep(200000);
         ::_exit(0);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WaitForFile(result));
-    EXPECT_EQ(ReadWholeFile(result), "ended");
+    const auto start = std::chrono::steady_clock::now();
+    std::thread reaper([studio] {
+        int status = 0;
+        ::waitpid(studio, &status, 0);
+    });
+    EXPECT_TRUE(CUpdater::WaitForProcess(studio));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    reaper.join();
+    EXPECT_FALSE(CUpdater::WaitForProcess(studio)) << "gone now";
+}
+
+TEST_F(UpdaterTest, CommandLineNamesTheProcessAndTheInstaller) {
+    const struct {
+        std::vector<const char*> argv;
+        pid_t pid;
+        const char* installer;
+    } cases[] = {
+        {{"u", "--wait-pid", "4242", "/tmp/a.exe"}, 4242, "/tmp/a.exe"},
+        {{"u", "--wait-pid", "4242", "/tmp/new", "installer"}, 4242, "/tmp/new installer"},
+        {{"u", "--wait-pid", "12x", "/tmp/a.exe"}, 0, "/tmp/a.exe"},
+        {{"u", "--wait-pid", "1", "/tmp/a.exe"}, 0, "/tmp/a.exe"},
+        {{"u", "/tmp/a.exe"}, 0, "/tmp/a.exe"},
+        {{"u"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const UpdaterOptions options =
+            CUpdater::ParseArguments(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(options.studioPid, c.pid) << c.installer;
+        EXPECT_EQ(options.installerPath, c.installer);
+    }
 }
 
 /// The real program, copied beside a fake studio so that it finds it.
@@ -145,7 +161,7 @@ protected:
     void RunFromFakeParent(const std::vector<std::string>& arguments) {
         const pid_t parent = ::fork();
         if (parent == 0) {
-            std::vector<std::string> copy{m_updater};
+            std::vector<std::string> copy{m_updater, "--wait-pid", std::to_string(::getpid())};
             copy.insert(copy.end(), arguments.begin(), arguments.end());
             std::vector<char*> argv;
             for (std::string& a : copy)

@@ -4,20 +4,25 @@
 #include "audio/io/ExportFormat.h"
 #include "audio/io/TempFile.h"
 #include "model/MessageBox.h"
+#include "model/WriteTarget.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <random>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const char* const kCaption = "File Encoder";
-const char* const kCreateFailed =
-    "Failed to create the encoder stream.\n\nPlease make sure that the folder:\n"
-    "Documents/VARNU Studio/My Recordings\nwas not removed or renamed by mistake.";
+const char* const kTempPrefix = "varnu-export";
+// The folder named is the one the file goes to.
+std::string CreateFailed(const std::string& path) {
+    return "Failed to create the encoder stream.\n\nPlease make sure that the folder:\n" +
+           AbsoluteFolderOf(path) + "\nwas not removed or renamed by mistake.";
+}
 const char* const kStartWavFailed = "Failed to start the encoder stream - uncomressed.";
 const char* const kStartCompressedFailed = "Failed to start the encoder stream - compression.";
 const char* const kWriteFailed = "Failed to write to the encoder.";
@@ -52,14 +57,20 @@ bool FileEncoder::Start(const std::string& path, int channels, int format, int b
         return false;
     }
     if (channels < 1 || channels > 2 || sampleRate == 0) {
-        Fail(kCreateFailed, 0);
+        Fail(CreateFailed(path), 0);
         return false;
     }
-    const int fd = CreateTempFile(FolderOf(path), "varnu-export", m_tempPath);
+    // Exporting over a link writes the file it points to; the link stays.
+    const std::string target = FinalWriteTarget(path);
+    const std::string folder = FolderOf(target);
+    RemoveStaleTempFiles(folder, kTempPrefix);
+    const int fd = CreateTempFile(folder, kTempPrefix, m_tempPath);
     if (fd < 0) {
-        Fail(kCreateFailed, errno);
+        Fail(CreateFailed(target), errno);
         return false;
     }
+    // The new file keeps the permissions of the one it replaces.
+    ::fchmod(fd, ModeForReplacement(target));
 
     EncodedFileFormat fileFormat;
     fileFormat.channels = channels;
@@ -80,7 +91,7 @@ bool FileEncoder::Start(const std::string& path, int channels, int format, int b
     }
     m_writer = std::move(writer);
     m_fd = fd;
-    m_path = path;
+    m_path = target;
     return true;
 }
 
@@ -144,9 +155,6 @@ void FileEncoder::Abort() {
     }
 }
 
-void FileEncoder::Fail(const char* headline, int code) {
-    char text[32] = "";
-    if (code != 0)
-        std::snprintf(text, sizeof text, "Code = %d", code);
-    ShowMessage(kCaption, headline, text, MessageIcon::Exclamation, MB_OK);
+void FileEncoder::Fail(const std::string& headline, int code) {
+    ShowMessage(kCaption, headline, WriteErrorText(code), MessageIcon::Exclamation, MB_OK);
 }

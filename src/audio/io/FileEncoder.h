@@ -42,7 +42,7 @@ public:
     bool IsOpen() const { return m_writer != nullptr; }
 
 private:
-    void Fail(const char* headline, int code);
+    void Fail(const std::string& headline, int code);
 
     std::unique_ptr<IEncodedFileWriter> m_writer;
     int m_fd = -1;

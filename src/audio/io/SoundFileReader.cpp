@@ -15,12 +15,14 @@ extern "C" {
 #include <new>
 #include <numeric>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr unsigned kMaxResamplerRunUp = 4096;
 
 std::unique_ptr<IAudioFileDecoder> OpenDecoder(const std::string& path) {
-    if (path.empty())
+    if (path.empty() || SoundFileReader::MediaPathProblem(path))
         return nullptr;
     if (VorbisDecoder::LooksLikeOgg(path)) {
         auto vorbis = std::make_unique<VorbisDecoder>();
@@ -41,14 +43,30 @@ SoundFileReader::~SoundFileReader() {
     Close();
 }
 
+const char* SoundFileReader::MediaPathProblem(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return "the file is missing";
+    if (!S_ISREG(st.st_mode))
+        return "it is not a regular file";
+    return nullptr;
+}
+
 bool SoundFileReader::Open(const std::string& path, unsigned targetRate, bool loop,
                            bool floatOutput) {
     Close();
+    m_openProblem = "";
     if (targetRate == 0)
         return false;
-    m_decoder = OpenDecoder(path);
-    if (!m_decoder)
+    if (const char* problem = MediaPathProblem(path)) {
+        m_openProblem = problem;
         return false;
+    }
+    m_decoder = OpenDecoder(path);
+    if (!m_decoder) {
+        m_openProblem = "the file cannot be decoded";
+        return false;
+    }
     m_targetRate = targetRate;
     m_loop = loop;
     m_floatOutput = floatOutput;

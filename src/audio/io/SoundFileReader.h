@@ -33,6 +33,12 @@ public:
     /// Opens `path` for reading at `targetRate` Hz as stereo float (`floatOutput`) or 16-bit
     /// frames; a looping reader never ends. The file's exact length is measured here.
     bool Open(const std::string& path, unsigned targetRate, bool loop, bool floatOutput);
+    /// Why the last Open failed, for a message after the path: "the file is missing", "it is
+    /// not a regular file" (a folder, a FIFO or a device is refused before anything reads it,
+    /// since reading one could wait forever), "the file cannot be decoded"; "" after success.
+    const char* OpenProblem() const noexcept { return m_openProblem; }
+    /// The same check for any media path: nullptr for a regular file, else the problem.
+    static const char* MediaPathProblem(const std::string& path);
     /// Frees the file; reading afterwards gives silence and false.
     void Close();
     bool IsOpen() const { return m_decoder != nullptr; }
@@ -122,4 +128,5 @@ private:
     std::uint64_t m_cachePosition = 0; // next frame to deliver from a complete cache
     bool m_cacheFilling = false;
     bool m_cacheComplete = false;
+    const char* m_openProblem = "";
 };

@@ -23,6 +23,8 @@ public:
     bool IsOpen() const noexcept { return m_open; }
     /// The item's file; empty until the player has given it one.
     const std::string& Path() const noexcept;
+    /// Why the last Open failed (see SoundFileReader::OpenProblem).
+    const char* OpenProblem() const noexcept { return m_reader.OpenProblem(); }
 
     const std::string* m_path = nullptr; // one of the player's resolved paths
     int m_changeSeconds = 0;

@@ -41,8 +41,9 @@ void PlaylistPlayer::Reorder() noexcept {
 }
 
 bool PlaylistPlayer::FailOpen(const CPlItem& item) noexcept {
-    std::snprintf(m_errorBuffer, sizeof(m_errorBuffer), "Failed to open the playlist file: \n\n%s",
-                  item.Path().c_str());
+    std::snprintf(m_errorBuffer, sizeof(m_errorBuffer),
+                  "Failed to open the playlist file: \n\n%s: %s", item.Path().c_str(),
+                  item.OpenProblem());
     m_errorText = m_errorBuffer;
     return false;
 }

@@ -42,12 +42,16 @@ bool CSoundMusic::Start() noexcept {
         // never keeps a link to a table that is gone.
         const InstrumentTable& instruments = SharedInstrumentTable();
         if (instruments.empty())
-            return false;
+            return Fail("The instrument table is empty.");
         if (!m_player->Init(segment.m_music, instruments, m_segmentFrames, m_sampleRate,
-                            VarnuSoundfontPath()))
-            return false;
+                            VarnuSoundfontPath())) {
+            // Starting a music segment reads a soundfont of many megabytes: one more string
+            // here costs nothing against that.
+            m_message = m_player->Error();
+            return Fail(m_message.c_str());
+        }
     } catch (const std::bad_alloc&) {
-        return false;
+        return Fail("Not enough memory to play the music.");
     }
     m_playing = true;
     PushLiveValues();

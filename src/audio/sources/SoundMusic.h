@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class MusicPlayer;
 
@@ -40,4 +41,6 @@ private:
     bool m_playing = false;
     /// The segment on the track is not a music segment: the source plays silence.
     bool m_silent = false;
+    /// The text of a failed start (ErrorText points into it).
+    std::string m_message;
 };

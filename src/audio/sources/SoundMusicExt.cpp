@@ -40,10 +40,13 @@ bool CSoundMusicExt::Start() noexcept {
 
     if (!m_reader.Open(seg.m_path, m_sampleRate, false, true) ||
         (m_smoothLoop && !m_secondReader.Open(seg.m_path, m_sampleRate, false, true))) {
+        const char* problem =
+            *m_reader.OpenProblem() ? m_reader.OpenProblem() : m_secondReader.OpenProblem();
         m_reader.Close();
         m_secondReader.Close();
         std::snprintf(m_errorBuffer, sizeof(m_errorBuffer),
-                      "Failed to open the external sound file: \n\n%s", seg.m_path.c_str());
+                      "Failed to open the external sound file: \n\n%s: %s", seg.m_path.c_str(),
+                      problem);
         return Fail(m_errorBuffer);
     }
     m_readersOpen = true;

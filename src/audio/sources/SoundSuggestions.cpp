@@ -128,8 +128,9 @@ bool CSoundSuggestions::OpenNextFile(uint32_t d) noexcept {
         return Fail("Failed to select the next voice file in the list.");
     const std::string& path = m_paths[file];
     if (!m_reader.Open(path, m_sampleRate, false, true)) {
-        std::snprintf(m_errorBuffer, sizeof(m_errorBuffer), "Failed to open the voice file: \n\n%s",
-                      path.c_str());
+        std::snprintf(m_errorBuffer, sizeof(m_errorBuffer),
+                      "Failed to open the voice file: \n\n%s: %s", path.c_str(),
+                      m_reader.OpenProblem());
         return Fail(m_errorBuffer);
     }
     m_readerOpen = true;

@@ -3,6 +3,7 @@
 #include "audio/io/SoundFileReader.h"
 #include "media/video/VideoSession.h"
 #include "model/MessageBox.h"
+#include "model/WriteTarget.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,19 +22,12 @@ constexpr std::size_t kMaxNameBytes = 255;
 // Renames without ever replacing an existing file; across file systems the file is copied and
 // the original removed only after the copy is complete.
 bool MoveNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    // One step that refuses a taken name: no file that appears meanwhile is ever replaced.
+    if (RenameNoReplace(from, to))
         return true;
-    if (errno == EEXIST)
-        return false;
-    std::error_code ec;
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A file system without the no-replace flag.
-        if (std::filesystem::exists(to, ec) || ec)
-            return false;
-        return ::rename(from.c_str(), to.c_str()) == 0;
-    }
     if (errno != EXDEV)
         return false;
+    std::error_code ec;
     if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) {
         if (ec != std::errc::file_exists)
             std::filesystem::remove(to, ec);

@@ -17,18 +17,17 @@
 namespace {
 
 const char* const kCaption = "File Encoder";
-const char* const kCreateFailed =
-    "Failed to create the encoder stream.\n\nPlease make sure that the folder:\n"
-    "Documents/VARNU Studio/My Recordings\nwas not removed or renamed by mistake.";
+// The folder named is the one the recording goes to.
+std::string CreateFailed(const std::string& path) {
+    return "Failed to create the encoder stream.\n\nPlease make sure that the folder:\n" +
+           AbsoluteFolderOf(path) + "\nwas not removed or renamed by mistake.";
+}
 const char* const kStartWavFailed = "Failed to start the encoder stream - uncomressed.";
 const char* const kStartCompressedFailed = "Failed to start the encoder stream - compression.";
 constexpr std::uint64_t kChunkFrames = 4096;
 
-void ShowFailure(const char* headline, int code) {
-    char text[32] = "";
-    if (code != 0)
-        std::snprintf(text, sizeof text, "Code = %d", code);
-    ShowMessage(kCaption, headline, text, MessageIcon::Exclamation, MB_OK);
+void ShowFailure(const std::string& headline, int code) {
+    ShowMessage(kCaption, headline, WriteErrorText(code), MessageIcon::Exclamation, MB_OK);
 }
 
 } // namespace
@@ -53,12 +52,13 @@ bool RecordFileWriter::Open(const std::string& path, int format, int bitrateInde
         return false;
     }
     if (sampleRate < 1000 || sampleRate > 384000) {
-        ShowFailure(kCreateFailed, 0);
+        ShowFailure(CreateFailed(path), 0);
         return false;
     }
+    RemoveStaleTempFiles(FolderOf(path), "varnu-record");
     const int fd = CreateTempFile(FolderOf(path), "varnu-record", m_tempPath);
     if (fd < 0) {
-        ShowFailure(kCreateFailed, errno);
+        ShowFailure(CreateFailed(path), errno);
         return false;
     }
     EncodedFileFormat fileFormat;

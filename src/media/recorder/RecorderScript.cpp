@@ -2,6 +2,7 @@
 
 #include "audio/io/ExportFormat.h"
 #include "media/recorder/RecorderSession.h"
+#include "model/MessageBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,16 @@ void RecorderScript::Record() {
         }
         return;
     }
+    // A write failure ended the last recording and stopped the capture: start it again.
+    if (m_restartCapture) {
+        if (!m_session.Start(m_session.Options())) {
+            m_closed = true;
+            m_host.CloseRecorder(2);
+            return;
+        }
+        m_session.SetMonitor(m_voiceOn);
+        m_restartCapture = false;
+    }
     m_recording = true;
     m_paused = false;
     m_scrollingPaused = false;
@@ -115,10 +126,8 @@ void RecorderScript::Record() {
         path = m_outputFolder + "/" + m_outputName;
     }
     if (!m_session.OpenFile(path)) {
+        // The writer has said why; the recorder stays open so that the user can try again.
         m_recording = false;
-        m_session.StopDevice();
-        m_closed = true;
-        m_host.CloseRecorder(2);
         return;
     }
     m_fileOpened = true;
@@ -145,16 +154,40 @@ void RecorderScript::Stop() {
     m_scrollTime = {};
     m_totalScrollTime = 0.0;
     m_highlightStart = m_highlightEnd = -1;
+    const std::uint64_t frames = m_session.FramesWritten();
     const bool saved = m_session.Close();
     if (m_sessionOn)
         m_host.StopSession();
     m_session.StopDevice();
     if (m_scriptLink)
         *m_scriptLink = m_script;
-    // Only a recording that made a file has anything to offer in the end dialog.
-    if (m_fileOpened && saved && !m_noEndDialog)
-        m_host.ShowEndDialog(m_outputFolder, m_outputName);
+    // Only a recording that made a file has anything to offer in the end dialog; one that
+    // holds no sound at all is removed, and the user is told so instead.
+    if (m_fileOpened && saved && !m_noEndDialog) {
+        if (frames == 0) {
+            std::remove((m_outputFolder + "/" + m_outputName).c_str());
+            ShowMessage(kEndCaption, kNothingRecorded, kNothingRecordedText,
+                        MessageIcon::Information, MB_OK);
+        } else {
+            m_host.ShowEndDialog(m_outputFolder, m_outputName);
+        }
+    }
     m_host.CloseRecorder(1);
+}
+
+void RecorderScript::EndRecordingAfterFailure() {
+    // The session has shown the writer's message and the capture has stopped. What was
+    // written stays in its file; the window stays open for another try.
+    m_recording = false;
+    m_paused = false;
+    m_scrollTime = {};
+    m_totalScrollTime = 0.0;
+    m_highlightStart = m_highlightEnd = -1;
+    m_session.Close();
+    if (m_sessionOn)
+        m_host.StopSession();
+    m_fileOpened = false;
+    m_restartCapture = true;
 }
 
 void RecorderScript::SetSpeedIndex(int index) {
@@ -191,7 +224,7 @@ void RecorderScript::OnTimer() {
     }
     UpdateScroll();
     if (m_recording && !m_session.Poll()) {
-        Stop(); // the capture has stopped; keep what was recorded
+        EndRecordingAfterFailure();
         return;
     }
     if (m_recording && scrolling && ScrollTime() >= m_totalScrollTime)

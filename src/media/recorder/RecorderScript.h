@@ -58,6 +58,10 @@ public:
     static constexpr int kFontPoints[kFontCount] = {12, 14, 16, 18, 20};
     static constexpr const char* kCaption = "Script Recorder";
     static constexpr const char* kHelpTopic = "TheSoundRecorder";
+    static constexpr const char* kEndCaption = "End of Recording";
+    static constexpr const char* kNothingRecorded = "Nothing was recorded.";
+    static constexpr const char* kNothingRecordedText =
+        "The recording was stopped before any sound was written, so no file was kept.";
 
     /// `clock` defaults to the steady clock (tests pass their own).
     RecorderScript(RecorderSession& session, IRecorderScriptHost& host, RecorderScriptSetup setup,
@@ -126,6 +130,8 @@ public:
                                       const std::tm& local);
 
 private:
+    /// After a write failure: ends the recording, keeps the window open.
+    void EndRecordingAfterFailure();
     static double Seconds(std::chrono::nanoseconds t) { return t.count() / 1e9; }
     void UpdateScroll();
     void ResetClocks();
@@ -150,6 +156,8 @@ private:
     bool m_scrollingPaused = false;
     bool m_fileOpened = false;
     bool m_closed = false;
+    /// A write failure stopped the capture; the next Record starts it again.
+    bool m_restartCapture = false;
     double m_totalScrollTime = 0.0;
     // Summed as clock ticks, so that many 50 ms steps add up to whole seconds exactly.
     std::chrono::nanoseconds m_scrollTime{0};

@@ -1,5 +1,6 @@
 #include "media/recorder/RecorderSession.h"
 
+#include "audio/io/TempFile.h"
 #include "model/MessageBox.h"
 
 #include <algorithm>
@@ -85,10 +86,8 @@ bool RecorderSession::Poll() {
         return true;
     if (!m_failureReported) {
         m_failureReported = true;
-        char code[32];
-        std::snprintf(code, sizeof code, "Code = %d", m_writer.ErrorCode());
-        ShowMessage("Recording", "Failed to write to the recorded sound file.", code,
-                    MessageIcon::Exclamation, MB_OK);
+        ShowMessage("Recording", "Failed to write to the recorded sound file.",
+                    WriteErrorText(m_writer.ErrorCode()), MessageIcon::Exclamation, MB_OK);
     }
     return false;
 }

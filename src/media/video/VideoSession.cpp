@@ -62,13 +62,17 @@ bool SelectBackgroundVideo(CVarnuDoc& doc, const std::string& videoPath) {
 
 bool RemoveBackgroundVideo(CVarnuDoc& doc, bool playing,
                            const std::function<void()>& stopPlayback) {
-    if (doc.m_backgroundVideo.empty())
+    if (doc.m_backgroundVideo.empty()) {
+        ShowMessage("Video", "This session doesn't have a background video.", {},
+                    MessageIcon::Information, MB_OK);
         return false;
+    }
     if (playing && stopPlayback)
         stopPlayback();
     doc.m_backgroundVideo.clear();
     doc.SetModified();
-    ShowMessage("Video", "Background video was removed from the session.");
+    ShowMessage("Video", "Background video was removed from the session.", {},
+                MessageIcon::Information, MB_OK);
     return true;
 }
 

@@ -21,8 +21,9 @@ std::string ExportedVideoPath(const std::string& videoPath);
 /// Opens the video and makes it the session's background video; the session length becomes the
 /// video's length. Failure: "Failed to open the video." (title "Video"), nothing changes.
 bool SelectBackgroundVideo(CVarnuDoc& doc, const std::string& videoPath);
-/// Stops playback through `stopPlayback` when `playing`, clears the video and tells the user
-/// "Background video was removed from the session.". False when there was none.
+/// Stops playback through `stopPlayback` when `playing`, clears the video, marks the session
+/// modified and tells the user "Background video was removed from the session.". False, with
+/// "This session doesn't have a background video.", when there was none.
 bool RemoveBackgroundVideo(CVarnuDoc& doc, bool playing, const std::function<void()>& stopPlayback);
 /// Before the video window opens: false with the message when the session has no video.
 bool CheckVideoForWindow(const CVarnuDoc& doc);

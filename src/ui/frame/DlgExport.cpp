@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 CDlgExport::CDlgExport(CVarnuDoc& doc, std::string targetPath, AudioDevice* device, QWidget* parent)
     : CUiDialog(parent), m_doc(doc), m_targetPath(std::move(targetPath)), m_device(device),
@@ -118,8 +119,15 @@ ExportResult CDlgExport::RunExport() {
     info.brainwaves = &m_doc.m_brainwaves;
     info.bilateral = &m_doc.m_bilateral;
     info.volumeGraph = &m_doc.m_volumeGraph;
-    // A failing source leaves the rest of its segment silent; the export goes on.
-    info.notify = [](const char*) {};
+    // A failing source leaves the rest of the export silent; the export goes on, and the user
+    // is told why once it has ended (the mixer thread only stores the text).
+    std::mutex failureMutex;
+    std::string failure;
+    info.notify = [&failureMutex, &failure](const char* text) {
+        std::lock_guard lock(failureMutex);
+        if (failure.empty())
+            failure = text && *text ? text : "A sound source failed.";
+    };
 
     CAudioMixer mixer;
     if (!mixer.StartExport(info)) {
@@ -146,6 +154,8 @@ ExportResult CDlgExport::RunExport() {
     m_exporting = false;
     mixer.StopExport();
 
+    if (result == ExportResult::Finished && !failure.empty())
+        ShowMessage("Audio Mixer", failure, {}, MessageIcon::Exclamation, MB_OK);
     if (result == ExportResult::Finished) {
         hide();
         ShowEndDialog(options, sampleRate);

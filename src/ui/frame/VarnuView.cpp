@@ -1,5 +1,7 @@
 #include "ui/frame/VarnuView.h"
 
+#include "media/video/VideoSession.h"
+
 #include "model/MessageBox.h"
 #include "model/Segment.h"
 #include "model/SegmentKind.h"
@@ -476,11 +478,10 @@ intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
         return ok ? 0 : 1;
     }
     case C::RemoveVideo:
-        Stop();
-        m_doc.m_backgroundVideo.clear();
-        ViewDialogs().OpenDialog(C::VideoClose, *this, args);
-        ShowMessage("Video", "Background video was removed from the session.", {},
-                    MessageIcon::Information, MB_OK);
+        if (RemoveBackgroundVideo(m_doc, true, [this] { Stop(); })) {
+            ViewDialogs().OpenDialog(C::VideoClose, *this, args);
+            emit TitleChanged();
+        }
         break;
     case C::VideoClose:
         m_doc.m_backgroundVideo.clear();

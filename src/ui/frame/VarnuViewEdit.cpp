@@ -202,8 +202,8 @@ void CVarnuView::Export() {
     AudioOptions options;
     LoadOptions(options, store);
     std::string folder;
-    if (!m_settings.ReadString(SettingNames::FolderExport, folder) || folder.empty())
-        folder = CAppFolders::UserRoot();
+    m_settings.ReadString(SettingNames::FolderExport, folder);
+    folder = CAppFolders::ChosenOr(folder, &CAppFolders::UserRoot);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -6,8 +6,10 @@
 #include "ui/kit/UiStyle.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -18,6 +20,15 @@ struct ButtonKind {
 constexpr std::array<ButtonKind, 5> kButtons{
     {{MB_Yes, "Yes"}, {MB_No, "No"}, {MB_OK, "OK"}, {MB_Cancel, "Cancel"}, {MB_Show, "Show"}}};
 constexpr std::array<const char*, 4> kIconNames{"question", "information", "Exclamation", "Stop"};
+constexpr int kTextFlags = Qt::TextWordWrap;
+
+// Paths have no blanks to wrap at: a zero-width space after each "/" lets a long path wrap
+// between its folders instead of running off the box.
+QString Wrappable(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return out;
+}
 } // namespace
 
 CUiDialogMessage::CUiDialogMessage(const QString& caption, const QString& headline,
@@ -36,11 +47,33 @@ CUiDialogMessage::CUiDialogMessage(const QString& caption, const QString& headli
     if (!m_created.empty())
         m_created.front()->setFocus();
 
-    // Without an advice text the box is 80 % of its normal height.
+    // Without an advice text the box is 80 % of its normal height; a longer text makes it as
+    // high as the whole text needs.
     const int fullHeight = CUiStyle::Scaled(kNominalHeight);
     const int height = m_text.isEmpty() ? int(fullHeight * 0.8) : fullHeight;
-    setFixedSize(CUiStyle::Scaled(kNominalWidth), height);
+    const int width = CUiStyle::Scaled(kNominalWidth);
+    setFixedSize(width, std::max(height, NeededHeight(width)));
     LayoutButtons();
+}
+
+int CUiDialogMessage::TextLeft() const {
+    return IconPath(m_icon).isEmpty() ? CUiStyle::Scaled(22)
+                                      : IconRect().right() + CUiStyle::Scaled(18);
+}
+
+int CUiDialogMessage::NeededHeight(int width) const {
+    const int textWidth = width - CUiStyle::Scaled(22) - TextLeft();
+    const QRect unbounded(0, 0, textWidth, 1 << 20);
+    int needed =
+        CUiStyle::Scaled(20) + QFontMetrics(CUiStyle::MessageHeadlineFont())
+                                   .boundingRect(unbounded, kTextFlags, Wrappable(m_headline))
+                                   .height();
+    if (!m_text.isEmpty())
+        needed += CUiStyle::Scaled(10) + QFontMetrics(CUiStyle::MessageTextFont())
+                                             .boundingRect(unbounded, kTextFlags, Wrappable(m_text))
+                                             .height();
+    // Room above the buttons, the buttons, and the margin below them.
+    return needed + CUiStyle::Scaled(10) + CUiStyle::Scaled(24) + CUiStyle::Scaled(14);
 }
 
 int CUiDialogMessage::Show(QWidget* parent, const QString& caption, const QString& headline,
@@ -139,14 +172,15 @@ void CUiDialogMessage::paintEvent(QPaintEvent* event) {
 
     painter.setFont(CUiStyle::MessageHeadlineFont());
     painter.setPen(CUiStyle::Accent());
-    const QRect headlineBox = painter.boundingRect(QRect(left, y, right - left, bottom - y),
-                                                   Qt::TextWordWrap, m_headline);
-    painter.drawText(QRect(left, y, right - left, bottom - y), Qt::TextWordWrap, m_headline);
+    const QString headline = Wrappable(m_headline);
+    const QRect headlineBox =
+        painter.boundingRect(QRect(left, y, right - left, bottom - y), kTextFlags, headline);
+    painter.drawText(QRect(left, y, right - left, bottom - y), kTextFlags, headline);
     y = headlineBox.bottom() + CUiStyle::Scaled(10);
 
     if (!m_text.isEmpty() && y < bottom) {
         painter.setFont(CUiStyle::MessageTextFont());
         painter.setPen(CUiStyle::Grey(230));
-        painter.drawText(QRect(left, y, right - left, bottom - y), Qt::TextWordWrap, m_text);
+        painter.drawText(QRect(left, y, right - left, bottom - y), kTextFlags, Wrappable(m_text));
     }
 }

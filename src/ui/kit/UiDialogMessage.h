@@ -2,7 +2,8 @@
 // The program's message box: a caption (window title), an orange headline, an advice text
 // and an icon (0 question, 1 information, 2 exclamation, 3 stop, other: none) above a centred
 // row of buttons chosen by flags (Yes 1, No 2, OK 4, Cancel 8, Show 16). Returns the flag of
-// the button that closed it. Without a text the box is 80 % as high. UI thread only.
+// the button that closed it. Without a text the box is 80 % as high; a text that needs more room
+// makes it higher, so the whole text is always shown. UI thread only.
 
 #include "ui/kit/UiDialog.h"
 
@@ -50,6 +51,10 @@ protected:
 private:
     void LayoutButtons();
     QRect IconRect() const;
+    /// Left edge of the headline and text.
+    int TextLeft() const;
+    /// Height that shows the whole headline and text at `width`.
+    int NeededHeight(int width) const;
 
     QString m_headline;
     QString m_text;

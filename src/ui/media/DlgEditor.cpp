@@ -238,7 +238,7 @@ void CDlgEditor::OpenFile() {
 }
 
 void CDlgEditor::RecordIntoFile() {
-    if (!m_editor.IsFileOpen())
+    if (!m_editor.IsFileOpen() || m_hooks.recordingFolder.empty())
         return;
     const std::string path = CSoundEditor::RecordingPath(m_hooks.recordingFolder);
     if (m_hooks.recordInto)

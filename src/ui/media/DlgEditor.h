@@ -31,7 +31,7 @@ struct EditorWindowHooks {
     /// the editor has an output device.
     std::function<void(const std::string& path, const AudioOptions& options)> recordInto;
     std::function<void(const std::string& topic)> showHelp;
-    /// The "FolderRecording" folder, where the recording into the file is made.
+    /// The private temporary folder where the recording into the file is made.
     std::string recordingFolder;
 };
 

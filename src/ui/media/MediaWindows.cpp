@@ -1,5 +1,7 @@
 #include "ui/media/MediaWindows.h"
 
+#include "services/AppFolders.h"
+
 #include "audio/device/AudioOptions.h"
 #include "media/export/ExportEndPlayer.h"
 #include "media/video/VideoSession.h"
@@ -26,6 +28,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <filesystem>
 
 namespace {
@@ -37,10 +42,22 @@ AudioOptions LoadViewOptions(CVarnuView& view) {
     return options;
 }
 
+// The chosen recording folder, or "My Recordings" on an account that never chose one.
 std::string RecordingFolder(CVarnuView& view) {
     std::string folder;
     view.Settings().ReadString(SettingNames::FolderRecording, folder);
-    return folder;
+    return CAppFolders::ChosenOr(folder, &CAppFolders::Recordings);
+}
+
+// The editor's recording is a temporary file: it goes to the user's private temporary folder,
+// never to a shared or chosen one.
+std::string EditorRecordingFolder() {
+    if (std::string folder = CAppFolders::Temporary(); !folder.empty())
+        return folder;
+    // The private folder could not be ensured: a new private folder of its own instead.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "varnu-recording-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 std::function<void(const std::string&)> HelpFor(CVarnuView& view) {
@@ -54,7 +71,7 @@ std::function<void(const std::string&)> HelpFor(CVarnuView& view) {
 EditorWindowHooks EditorHooks(CVarnuView& view) {
     EditorWindowHooks hooks;
     hooks.showHelp = HelpFor(view);
-    hooks.recordingFolder = RecordingFolder(view);
+    hooks.recordingFolder = EditorRecordingFolder();
     return hooks;
 }
 

@@ -1,29 +1,49 @@
 #include "ui/media/PaneVideo.h"
 
 #include <QImage>
+#include <QMetaObject>
 #include <QPainter>
 
 CPaneVideo::CPaneVideo(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setInterval(kFollowMs);
     connect(&m_timer, &QTimer::timeout, this, &CPaneVideo::Follow);
+    // The worker only posts: the picture is taken and the end reported on this thread. Posts
+    // still queued when the pane goes are dropped with it.
+    m_player.SetCallbacks(
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { TakeFrame(); }, Qt::QueuedConnection);
+        },
+        [this](int) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_ended)
+                        m_ended();
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+CPaneVideo::~CPaneVideo() {
+    m_player.Close();
 }
 
 bool CPaneVideo::Open(const std::string& path) {
     Close();
-    if (!m_source.Open(path))
+    m_openResult = m_player.Open(path, width(), height());
+    if (m_openResult != VideoPlayer::kOpened)
         return false;
     m_path = path;
-    if (width() > 0 && height() > 0)
-        m_source.SetTargetSize(width(), height());
     ShowTime(m_clock ? m_clock() : 0.0);
     return true;
 }
 
 void CPaneVideo::Close() {
-    m_source.Close();
+    m_player.Close();
     m_path.clear();
-    m_shown = -1.0;
+    m_frame = VideoFrame();
     update();
 }
 
@@ -37,13 +57,20 @@ void CPaneVideo::SetClock(std::function<double()> sessionSeconds) {
 
 void CPaneVideo::ShowTime(double seconds) {
     m_time = seconds;
-    if (!m_source.IsOpen())
-        return;
-    const VideoPicture& picture = m_source.FrameAt(seconds);
-    if (picture.seconds != m_shown) {
-        m_shown = picture.seconds;
+    if (m_player.IsOpen())
+        m_player.Request(seconds);
+}
+
+bool CPaneVideo::WaitForPicture(int timeoutMs) {
+    if (!m_player.WaitForFrame(timeoutMs))
+        return false;
+    TakeFrame();
+    return true;
+}
+
+void CPaneVideo::TakeFrame() {
+    if (m_player.TakeFrame(m_frame))
         update();
-    }
 }
 
 void CPaneVideo::Follow() {
@@ -54,22 +81,18 @@ void CPaneVideo::Follow() {
 void CPaneVideo::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!m_source.IsOpen())
+    if (!m_player.IsOpen() || m_frame.pixels.empty())
         return;
-    const VideoPicture& picture = m_source.FrameAt(m_time);
-    if (!picture.pixels)
-        return;
-    const QImage image(picture.pixels, picture.width, picture.height, picture.stride,
+    const QImage image(m_frame.pixels.data(), m_frame.width, m_frame.height, m_frame.stride,
                        QImage::Format_RGB888);
-    painter.drawImage(picture.offsetX, picture.offsetY, image);
+    painter.drawImage(m_frame.offsetX, m_frame.offsetY, image);
 }
 
 void CPaneVideo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_source.IsOpen() && width() > 0 && height() > 0) {
-        m_source.SetTargetSize(width(), height());
-        m_shown = -1.0;
-        ShowTime(m_time);
+    if (m_player.IsOpen() && width() > 0 && height() > 0) {
+        m_player.Resize(width(), height());
+        m_player.Request(m_time);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <csignal>
 
 #include <sys/resource.h>
@@ -255,7 +257,7 @@ TEST_F(ExportJobTest, FailedWriteKeepsTheExistingFile) {
         ASSERT_EQ(messages.shown.size(), 1u) << name;
         EXPECT_EQ(messages.shown[0].caption, "File Encoder");
         EXPECT_EQ(messages.shown[0].headline, "Failed to write to the encoder.");
-        EXPECT_EQ(messages.shown[0].text, "Code = " + std::to_string(EFBIG));
+        EXPECT_EQ(messages.shown[0].text, std::strerror(EFBIG));
         EXPECT_LT(source.Position(), 44100u * 20) << "stopped at the failure";
         EXPECT_EQ(ReadBytes(dir / name), "keep me");
         EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{name});

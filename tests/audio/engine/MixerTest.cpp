@@ -3,8 +3,8 @@
 // calling the code under test; a failing render leaves a .actual file with the raw frames.
 #include "../../model/TestSupport.h"
 
-#include "audio/engine/AudioMixer.h"
 #include "audio/dsp/EffectsChain.h"
+#include "audio/engine/AudioMixer.h"
 #include "audio/sources/SoundTone.h"
 #include "model/LibraryPaths.h"
 #include "model/SegmentNoise.h"

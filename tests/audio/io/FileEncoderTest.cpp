@@ -14,11 +14,21 @@
 #include <climits>
 #include <cmath>
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-const char* const kCreateFailed =
-    "Failed to create the encoder stream.\n\nPlease make sure that the folder:\n"
-    "Documents/VARNU Studio/My Recordings\nwas not removed or renamed by mistake.";
+std::string CreateFailed(const std::string& folder) {
+    return "Failed to create the encoder stream.\n\nPlease make sure that the folder:\n" + folder +
+           "\nwas not removed or renamed by mistake.";
+}
 
 std::vector<float> SineFrames(SineSource& source, unsigned frames) {
     std::vector<float> v(static_cast<std::size_t>(frames) * 2);
@@ -191,10 +201,73 @@ TEST(FileEncoderFailures, StartFailuresLeaveNothingBehind) {
         EXPECT_FALSE(encoder.Start(dir / "missing/x.wav", 2, kFormatWav, 0, 0, 44100, false, true));
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].caption, "File Encoder");
-        EXPECT_EQ(messages.shown[0].headline, kCreateFailed);
-        EXPECT_EQ(messages.shown[0].text, "Code = " + std::to_string(ENOENT));
+        // The real folder and the system's own text, not a fixed folder and a number.
+        EXPECT_EQ(messages.shown[0].headline, CreateFailed(dir / "missing"));
+        EXPECT_EQ(messages.shown[0].text, std::strerror(ENOENT));
     }
     EXPECT_TRUE(FilesIn(dir.Path()).empty());
+}
+
+// Replacing a file keeps its permissions, and a link is written through to its target.
+TEST(FileEncoderTarget, KeepsTheModeAndWritesThroughALink) {
+    TempFolder dir;
+    const std::string file = dir / "private.wav";
+    std::ofstream(file) << "old";
+    ::chmod(file.c_str(), 0600);
+    ::symlink("private.wav", (dir / "link.wav").c_str());
+    for (const std::string& path : {file, dir / "link.wav"}) {
+        SCOPED_TRACE(path);
+        RecordingMessageBox messages;
+        SineSource sine(4410, 44100);
+        EXPECT_TRUE(Encode(path, kFormatWav, 3, 0, 44100, SineFrames(sine, 4410)));
+        EXPECT_TRUE(messages.shown.empty());
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_GT(st.st_size, 4410 * 4);
+        ASSERT_EQ(::lstat((dir / "link.wav").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    }
+    EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
+}
+
+// A run killed by SIGKILL leaves its locked part file behind; the next export to the folder
+// removes such leftovers of this user, but never the part file of an export that still runs.
+TEST(FileEncoderTarget, StartRemovesPartFilesOfKilledRuns) {
+    TempFolder dir;
+    const std::string stale = dir / ".varnu-export-0badf00d.part";
+    std::ofstream(stale) << std::string(100000, 'x');
+    const std::string fresh = dir / ".varnu-export-12345678.part";
+    std::ofstream(fresh) << "just created by another export";
+    const std::string other = dir / ".someone-else.part";
+    std::ofstream(other) << "not ours";
+    // The stale one has not changed for a minute.
+    const timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+
+    RecordingMessageBox messages;
+    FileEncoder running;
+    ASSERT_TRUE(running.Start(dir / "a.wav", 2, kFormatWav, 0, 0, 44100, false, true));
+    std::vector<std::string> files = FilesIn(dir.Path());
+    EXPECT_EQ(std::count(files.begin(), files.end(), ".varnu-export-0badf00d.part"), 0);
+    EXPECT_EQ(std::count(files.begin(), files.end(), ".varnu-export-12345678.part"), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), ".someone-else.part"), 1);
+    ASSERT_EQ(files.size(), 3u);
+
+    // A second export into the folder leaves the first one's part file alone, however old.
+    std::string runningPart;
+    for (const std::string& f : files)
+        if (f != ".varnu-export-12345678.part" && f != ".someone-else.part")
+            runningPart = dir / f;
+    ASSERT_EQ(::utimensat(AT_FDCWD, runningPart.c_str(), old, 0), 0);
+    FileEncoder second;
+    ASSERT_TRUE(second.Start(dir / "b.wav", 2, kFormatWav, 0, 0, 44100, false, true));
+    EXPECT_TRUE(std::filesystem::exists(runningPart));
+    std::vector<float> frames(2 * 1000, 0.1f);
+    EXPECT_TRUE(running.Write(frames.data(), 1000));
+    EXPECT_TRUE(running.Close());
+    EXPECT_TRUE(second.Close());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(FileEncoder, OggTakesTheNearestBitRateVorbisAcceptsAtLowRates) {
@@ -326,7 +399,8 @@ TEST_P(CompressedRoundTrip, DecodesToTheSameToneAndLength) {
     // plain sine, so it only has to stay below it.
     const double kbps = static_cast<double>(ReadBytes(path).size()) * 8 / 5.0 / 1000.0;
     if (c.format == kFormatMp3)
-        EXPECT_NEAR(kbps, c.expectedKbps, c.expectedKbps * 0.05) << "bytes " << ReadBytes(path).size();
+        EXPECT_NEAR(kbps, c.expectedKbps, c.expectedKbps * 0.05)
+            << "bytes " << ReadBytes(path).size();
     else
         EXPECT_LT(kbps, c.expectedKbps * 1.05);
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 using namespace sourcetest;
@@ -134,8 +136,20 @@ TEST_F(ExternalAudio, SimpleAndShortSmoothLoopsAreIdentical) {
     EXPECT_EQ(simple, smooth);
 }
 
-TEST_F(ExternalAudio, MixerReportsAMissingFileAndAcceptsAnEmptyPath) {
-    for (const std::string& file : {std::string(), folder / "gone.wav"}) {
+// A FIFO or a device as the path would block the reader forever: anything that is not a regular
+// file is refused at once, with the reason after the path.
+TEST_F(ExternalAudio, MixerReportsAnUnusablePathAndAcceptsAnEmptyPath) {
+    const std::string fifo = folder / "pipe.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string file;
+        const char* problem;
+    } cases[] = {{"", nullptr},
+                 {folder / "gone.wav", "the file is missing"},
+                 {fifo, "it is not a regular file"},
+                 {"/dev/zero", "it is not a regular file"},
+                 {folder.Path(), "it is not a regular file"}};
+    for (const auto& [file, problem] : cases) {
         SCOPED_TRACE(file);
         RecordingMessageBox messages;
         CVarnuDoc doc;
@@ -150,7 +164,8 @@ TEST_F(ExternalAudio, MixerReportsAMissingFileAndAcceptsAnEmptyPath) {
             EXPECT_TRUE(r.errors.empty());
         } else {
             ASSERT_EQ(r.errors.size(), 1u);
-            EXPECT_EQ(r.errors[0], "Failed to open the external sound file: \n\n" + file);
+            EXPECT_EQ(r.errors[0],
+                      "Failed to open the external sound file: \n\n" + file + ": " + problem);
         }
         EXPECT_EQ(Peak(r, 0, r.first + r.Frames()), 0.0f);
     }

@@ -167,9 +167,13 @@ TEST_F(NatureSource, MixerReportsFilesThatCannotBeOpened) {
         uint32_t failsAt; // session frame; sound until the block before it, silence after
     } cases[] = {
         {{}, "", 0},
-        {{missing}, "Failed to open the playlist file: \n\n" + missing, 0},
+        {{missing},
+         "Failed to open the playlist file: \n\n" + missing + ": the file is missing",
+         0},
         // The second file is opened when its transition starts, at 60 s.
-        {{a, missing}, "Failed to open the playlist file: \n\n" + missing, 60 * kRate},
+        {{a, missing},
+         "Failed to open the playlist file: \n\n" + missing + ": the file is missing",
+         60 * kRate},
         // The third is opened at the switch after the first transition (61 s and a frame).
         {{a, b, missing}, "Failed to read the nature playlist.", 61 * kRate + 1},
     };

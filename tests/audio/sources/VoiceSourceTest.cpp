@@ -163,7 +163,8 @@ TEST_F(VoiceSource, UnreadableFilesStopTheSegmentWithTheirMessage) {
         std::string second;
         std::string message;
     } cases[] = {
-        {folder / "missing.wav", "Failed to open the voice file: \n\n" + folder / "missing.wav"},
+        {folder / "missing.wav",
+         "Failed to open the voice file: \n\n" + folder / "missing.wav" + ": the file is missing"},
         {folder / "empty.wav", "Failed to get the voice file size."},
     };
     for (const Case& c : cases) {

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -220,7 +222,7 @@ TEST_F(RecorderTest, AFailedWriteStopsTheCaptureAndIsReportedOnce) {
     ASSERT_EQ(m_box.shown.size(), 1u);
     EXPECT_EQ(m_box.shown[0].caption, "Recording");
     EXPECT_EQ(m_box.shown[0].headline, "Failed to write to the recorded sound file.");
-    EXPECT_EQ(m_box.shown[0].text, "Code = " + std::to_string(EFBIG));
+    EXPECT_EQ(m_box.shown[0].text, std::strerror(EFBIG));
     m_session.Close();
     // What was written before the failure is kept.
     const sound_fixture::Sound sound = sound_fixture::Read(path);
@@ -236,6 +238,7 @@ TEST_F(ScriptRecorderTest, AHundredCharactersAtModerateSpeedScrollTenSecondsThen
     EXPECT_STREQ(recorder->StatusText(), "Ready");
     recorder->Record();
     ASSERT_TRUE(recorder->IsRecording());
+    Feed(m_session, Block(0.1f, 0.1f));
     EXPECT_DOUBLE_EQ(recorder->TotalScrollTime(), 10.0);
     Run(*recorder, 5);
     int start = -1, end = -1;
@@ -287,10 +290,25 @@ TEST_F(ScriptRecorderTest, WithoutScrollingOnlyStopEndsTheRecording) {
     EXPECT_TRUE(recorder->IsRecording());
     EXPECT_DOUBLE_EQ(recorder->TotalScrollTime(), 100.0 / 16);
 
+    Feed(m_session, Block(0.1f, 0.1f));
     recorder->Stop();
     EXPECT_TRUE(recorder->IsClosed());
     EXPECT_EQ(m_host.result, 1);
     EXPECT_EQ(m_host.calls, "end-dialog ");
+}
+
+// Stopped before any sound reached the file: no empty file is offered, the user is told.
+TEST_F(ScriptRecorderTest, ARecordingWithoutSoundIsRemovedAndSaysSo) {
+    auto recorder = Make(10);
+    recorder->Record();
+    Run(*recorder, 1);
+    recorder->Stop();
+    EXPECT_EQ(m_host.result, 1);
+    EXPECT_EQ(m_host.calls, "");
+    ASSERT_EQ(m_box.shown.size(), 1u);
+    EXPECT_EQ(m_box.shown[0].caption, "End of Recording");
+    EXPECT_EQ(m_box.shown[0].headline, "Nothing was recorded.");
+    EXPECT_TRUE(std::filesystem::is_empty(m_temp.Path()));
 }
 
 TEST_F(ScriptRecorderTest, StopWithoutARecordingOffersNoFile) {
@@ -329,16 +347,55 @@ TEST_F(ScriptRecorderTest, AnMp3RecordingIsNamedAndWrittenAsMp3) {
     EXPECT_TRUE(id3 || frameSync);
 }
 
-TEST_F(ScriptRecorderTest, AFileThatCannotBeOpenedClosesTheRecorder) {
+// A writer failure ends the recording with its message; the recorder window stays open, and
+// a second try works once the folder is there.
+TEST_F(ScriptRecorderTest, AFileThatCannotBeOpenedKeepsTheRecorderOpen) {
     m_session.Configure(WavOptions());
     RecorderScriptSetup setup;
     setup.recordingFolder = m_temp / "removed";
     RecorderScript recorder(m_session, m_host, setup, [this] { return m_now; });
     recorder.Record();
-    EXPECT_EQ(m_host.result, 2);
+    EXPECT_EQ(m_host.result, 0);
+    EXPECT_FALSE(recorder.IsClosed());
     EXPECT_FALSE(recorder.IsRecording());
     ASSERT_FALSE(m_box.shown.empty());
     EXPECT_EQ(m_box.shown.back().caption, "File Encoder");
+    EXPECT_NE(m_box.shown.back().headline.find(m_temp / "removed"), std::string::npos);
+
+    std::filesystem::create_directory(m_temp / "removed");
+    recorder.Record();
+    EXPECT_TRUE(recorder.IsRecording());
+    Feed(m_session, Block(0.1f, 0.1f));
+    recorder.Stop();
+    EXPECT_EQ(m_host.result, 1);
+    EXPECT_EQ(m_host.calls, "end-dialog ");
+}
+
+// A write failure in the middle of a recording ends the recording, not the recorder window.
+TEST_F(ScriptRecorderTest, AWriteFailureMidRecordingKeepsTheWindowOpen) {
+    auto recorder = Make(10);
+    recorder->Record();
+    ASSERT_TRUE(recorder->IsRecording());
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (!m_session.HasFailed() && std::chrono::steady_clock::now() < until) {
+        Feed(m_session, Block(0.5f, 0.5f));
+        std::this_thread::sleep_for(1ms);
+    }
+    Run(*recorder, 0.1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(recorder->IsRecording());
+    EXPECT_FALSE(recorder->IsClosed());
+    EXPECT_EQ(m_host.result, 0);
+    EXPECT_EQ(m_host.calls, "");
+    ASSERT_EQ(m_box.shown.size(), 1u);
+    EXPECT_EQ(m_box.shown[0].headline, "Failed to write to the recorded sound file.");
 }
 
 TEST_F(ScriptRecorderTest, AFixedPathIsUsedAsItIs) {

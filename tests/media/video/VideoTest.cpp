@@ -4,6 +4,7 @@
 #include "media/export/ExportEndController.h"
 #include "media/video/VideoAudioExtraction.h"
 #include "media/video/VideoFrameSource.h"
+#include "media/video/VideoPlayer.h"
 #include "media/video/VideoSession.h"
 #include "media/video/VideoUtils.h"
 
@@ -23,7 +24,12 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 using namespace media_test;
 
@@ -188,9 +194,18 @@ TEST_F(VideoTest, TheVideoFixesTheSessionLengthUntilItIsRemoved) {
     EXPECT_TRUE(CheckVideoForWindow(doc));
 
     bool stopped = false;
+    doc.SetModified(false);
     ASSERT_TRUE(RemoveBackgroundVideo(doc, true, [&] { stopped = true; }));
     EXPECT_TRUE(stopped); // playback stops first
     EXPECT_EQ(m_box.LastHeadline(), "Background video was removed from the session.");
+    EXPECT_TRUE(doc.IsModified());
+    // Nothing to remove: said so, nothing stopped or changed.
+    stopped = false;
+    doc.SetModified(false);
+    EXPECT_FALSE(RemoveBackgroundVideo(doc, true, [&] { stopped = true; }));
+    EXPECT_FALSE(stopped);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(m_box.LastHeadline(), "This session doesn't have a background video.");
     EXPECT_TRUE(doc.SetSessionLength(600));
     EXPECT_FALSE(CheckVideoForWindow(doc));
     EXPECT_EQ(m_box.LastHeadline(), "This session doesn't have a background video.");
@@ -370,6 +385,60 @@ TEST_F(VideoTest, FramesFollowTheSessionTimeForwardAndBack) {
     ASSERT_TRUE(source.SetTargetSize(32, 100));
     EXPECT_EQ(source.FrameAt(30.0).height, 24);
     EXPECT_EQ(source.FrameAt(30.0).offsetY, 38);
+}
+
+// The player decodes on its own thread: a request returns while a decode is stalled, the
+// finished picture arrives afterwards, the open results and the end of the video reach the
+// caller.
+TEST_F(VideoTest, ThePlayerDecodesOffTheCallersThread) {
+    VideoPlayer missing;
+    EXPECT_EQ(missing.Open(m_dir / "missing.mp4"), VideoPlayer::kCannotOpen);
+    EXPECT_FALSE(missing.IsOpen());
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> stalled{0};
+    std::atomic<int> ends{0};
+    VideoPlayer player;
+    player.SetCallbacks({}, [&](int code) { ends += code; });
+    player.SetBeforeDecode([&] {
+        ++stalled;
+        released.wait();
+    });
+    ASSERT_EQ(player.Open(m_files.colours, 64, 48), VideoPlayer::kOpened);
+    EXPECT_EQ(player.VideoWidth(), 64);
+
+    // The decode of 1.5 s is held up; the caller asks again and goes on.
+    player.Request(1.5);
+    while (stalled.load() == 0)
+        std::this_thread::yield();
+    player.Request(1.6);
+    player.Request(0.35); // merged: only the newest is decoded next
+    EXPECT_EQ(player.FramesDelivered(), 0u);
+    VideoFrame frame;
+    EXPECT_FALSE(player.TakeFrame(frame));
+    release.set_value();
+
+    ASSERT_TRUE(player.WaitForFrame(10000));
+    ASSERT_TRUE(player.TakeFrame(frame));
+    if (frame.seconds < 1.0) // the stalled request may already have been merged
+        EXPECT_NEAR(frame.seconds, 0.3, 1e-6);
+    ASSERT_FALSE(frame.pixels.empty());
+    EXPECT_EQ(frame.pixels.size(), static_cast<std::size_t>(frame.stride) * frame.height);
+    for (int i = 0; i < 100 && std::abs(frame.seconds - 0.3) > 1e-6; ++i)
+        if (player.WaitForFrame(100))
+            player.TakeFrame(frame);
+    EXPECT_NEAR(frame.seconds, 0.3, 1e-6);
+    EXPECT_EQ(ends.load(), 0);
+
+    // Past the end: the last frame, and the end is told once.
+    player.Request(30.0);
+    ASSERT_TRUE(player.WaitForFrame(10000));
+    player.Request(31.0);
+    for (int i = 0; i < 1000 && ends.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    player.Close();
+    EXPECT_EQ(ends.load(), 1);
 }
 
 } // namespace
