@@ -75,7 +75,8 @@ void CVarnuDoc::Serialize(CArchive& ar) {
     int version = ar.FileVersion();
     m_fileVersion = version;
     m_sessionSeconds = ar.ReadInt32();
-    if (m_sessionSeconds <= 0)
+    // Outside the lengths the studio can set, the file is damaged (and would render for days).
+    if (m_sessionSeconds < kMinSessionSeconds || m_sessionSeconds > kMaxSessionSeconds)
         throw CArchiveException("invalid session length");
     ar.SetMediaContext(m_sessionSeconds, m_sampleRate);
     if (version < 6000) {
@@ -193,8 +194,9 @@ bool CVarnuDoc::SaveSession(const std::string& path) {
 bool CVarnuDoc::SaveModifiedPrompt(const std::function<bool()>& save) {
     if (!m_modified)
         return true;
-    int answer = ShowMessage("Session", "The session was modified. Do you want to save the changes?",
-                             {}, MessageIcon::Question, MB_Yes | MB_No | MB_Cancel);
+    int answer =
+        ShowMessage("Session", "The session was modified. Do you want to save the changes?", {},
+                    MessageIcon::Question, MB_Yes | MB_No | MB_Cancel);
     if (answer == MB_Cancel)
         return false;
     if (answer == MB_Yes && save)

@@ -217,7 +217,8 @@ TEST(Document, VersionChecks) {
         EXPECT_EQ(doc.GetTitle(), "Untitled"); // the rejected path is not taken over
         EXPECT_EQ(doc.m_notes, "");
     }
-    EXPECT_EQ(box.shown[4].text, "You can still use this session file with the old Varnu software.");
+    EXPECT_EQ(box.shown[4].text,
+              "You can still use this session file with the old Varnu software.");
 }
 
 TEST(Document, DamagedFilesFailCleanly) {
@@ -240,10 +241,18 @@ TEST(Document, DamagedFilesFailCleanly) {
     std::string error;
     EXPECT_EQ(doc.LoadFromBytes(huge, &error), CVarnuDoc::LoadResult::Damaged);
     EXPECT_FALSE(error.empty());
-    // A session length of zero is refused.
-    std::vector<uint8_t> zero = good;
-    std::memset(zero.data() + 8, 0, 4);
-    EXPECT_EQ(doc.LoadFromBytes(zero), CVarnuDoc::LoadResult::Damaged);
+    // A session length outside 10..86399 seconds is refused as damaged (and opening it shows the
+    // damaged-file message); the limits themselves load.
+    for (int32_t seconds : {0, -1, 9, 86400, 0x7FFFFFFF, 10, 86399}) {
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(bytes.data() + 8, &seconds, 4);
+        const bool inRange = seconds >= 10 && seconds <= 86399;
+        CVarnuDoc d;
+        EXPECT_EQ(d.LoadFromBytes(bytes),
+                  inRange ? CVarnuDoc::LoadResult::Ok : CVarnuDoc::LoadResult::Damaged)
+            << seconds;
+        EXPECT_EQ(d.m_sessionSeconds, inRange ? seconds : 1200) << seconds;
+    }
 }
 
 TEST(Document, SaveRulesAndAtomicReplace) {
@@ -254,8 +263,7 @@ TEST(Document, SaveRulesAndAtomicReplace) {
     struct Case {
         const char* given;
         const char* written;
-    } cases[] = {{"session", "session.vsx"}, {"my.vsx.old", "my.vsx.old"},
-                 {"A.VSX", "A.VSX.vsx"}};
+    } cases[] = {{"session", "session.vsx"}, {"my.vsx.old", "my.vsx.old"}, {"A.VSX", "A.VSX.vsx"}};
     for (const Case& c : cases) {
         doc.SetModified();
         ASSERT_TRUE(doc.SaveSession(dir / c.given));
@@ -335,6 +343,7 @@ TEST(Document, SessionLength) {
     EXPECT_EQ(doc.m_sessionSeconds, 10);
     doc.m_backgroundVideo = "/v.mp4";
     EXPECT_FALSE(doc.SetSessionLength(100));
-    EXPECT_EQ(box.LastHeadline(), "The session length is set by the length of the background video.");
+    EXPECT_EQ(box.LastHeadline(),
+              "The session length is set by the length of the background video.");
     EXPECT_EQ(doc.m_sessionSeconds, 10);
 }
