@@ -173,9 +173,15 @@ void CAudioMixer::ThreadMain() {
         RenderAheadLoop();
     while (!m_stopRequested) {
         if (m_position < m_totalFrames) {
+            // An export's last block holds only the frames that remain.
+            if (m_cutAtEnd)
+                m_outFrames = static_cast<uint32_t>(
+                    std::min<uint64_t>(m_outFrames, m_totalFrames - m_position));
             RenderBlock();
         } else {
             std::memset(m_outBuffer, 0, sizeof(float) * 2 * m_outFrames);
+            if (m_cutAtEnd)
+                m_outFrames = 0;
             m_running = false;
         }
         m_blockDone.Set();
@@ -196,14 +202,16 @@ void CAudioMixer::RenderAheadLoop() noexcept {
             return;
         const unsigned slot = k % kAheadSlots;
         m_outBuffer = m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * m_aheadFrames;
-        m_outFrames = m_aheadFrames;
         m_slotPastEnd[slot] = m_position >= m_totalFrames;
         if (!m_slotPastEnd[slot]) {
+            m_outFrames = static_cast<uint32_t>(
+                std::min<uint64_t>(m_aheadFrames, m_totalFrames - m_position));
             RenderBlock();
         } else {
-            std::memset(m_outBuffer, 0, sizeof(float) * 2 * m_outFrames);
+            m_outFrames = 0;
             m_running = false;
         }
+        m_slotFrames[slot] = m_outFrames;
         m_blocksRendered.store(k + 1);
         if (k + 1 - m_blocksTaken.load() >= kWakeBatch || m_slotPastEnd[slot])
             m_blockDone.Set();
@@ -211,6 +219,8 @@ void CAudioMixer::RenderAheadLoop() noexcept {
 }
 
 void CAudioMixer::RenderBlock() noexcept {
+    if (m_outFrames == 0)
+        return;
     std::memset(m_outBuffer, 0, sizeof(float) * 2 * m_outFrames);
     m_blockStart = m_position;
     for (auto& track : m_tracks)
@@ -360,8 +370,8 @@ void CAudioMixer::SetBlockFrames(unsigned frames) {
 }
 
 unsigned CAudioMixer::PullAhead(float* buffer) {
-    // A block rendered past the end is handed out once, as a request after the end would be;
-    // the request after it ends the render.
+    // The last block holds what remains of the render; a block rendered past the end holds no
+    // frames and ends the render.
     if (m_aheadEnded || m_stopRequested || !m_thread.joinable())
         return 0;
     if (!m_aheadStarted) {
@@ -377,13 +387,14 @@ unsigned CAudioMixer::PullAhead(float* buffer) {
         m_blockDone.Wait(std::chrono::microseconds(20));
     }
     const unsigned slot = k % kAheadSlots;
+    const unsigned frames = m_slotFrames[slot];
     std::memcpy(buffer, m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * m_aheadFrames,
-                sizeof(float) * 2 * m_aheadFrames);
+                sizeof(float) * 2 * frames);
     m_aheadEnded = m_slotPastEnd[slot];
     m_blocksTaken.store(k + 1);
     if (m_blocksRendered.load() - (k + 1) <= kAheadSlots - kWakeBatch)
         m_blockRequested.Set();
-    return m_aheadFrames;
+    return frames;
 }
 
 unsigned CAudioMixer::PullFrames(float* buffer, unsigned maxFrames) {
@@ -393,6 +404,7 @@ unsigned CAudioMixer::PullFrames(float* buffer, unsigned maxFrames) {
     if (m_stopRequested || !m_running || !m_thread.joinable())
         return 0;
     m_pulledOnRequest = true;
+    m_cutAtEnd = true;
     m_outBuffer = buffer;
     m_outFrames = std::min<unsigned>(maxFrames, kMaxBlockFrames);
     m_blockRequested.Set();
@@ -404,6 +416,7 @@ uint32_t CAudioMixer::StreamProc(float* buffer, uint32_t byteLength) {
     if (m_stopRequested || !m_thread.joinable())
         return 0;
     m_pulledOnRequest = true;
+    m_cutAtEnd = false; // the device takes whole blocks: silence after the end
     m_outBuffer = buffer;
     m_outFrames = byteLength < 160000 ? byteLength / 8 : kMaxBlockFrames;
     m_blockRequested.Set();

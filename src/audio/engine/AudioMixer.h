@@ -51,6 +51,8 @@ public:
     /// Starts the mixer for a playback stream (the stream itself belongs to the device layer).
     bool StartPlayback(const MixerStartInfo& info);
     bool StartExport(const MixerStartInfo& info);
+    /// Renders the next block of an export; the last block holds only the frames that remain
+    /// up to GetTotalFrames, and a request after it returns 0.
     unsigned PullFrames(float* buffer, unsigned maxFrames) override;
     /// For an export: once the consumer has promised its block size, the mixer thread renders
     /// up to two blocks ahead into its own buffers, so that encoding a block and rendering the
@@ -120,6 +122,8 @@ private:
     std::atomic<uint64_t> m_blocksRendered{0};
     std::atomic<uint64_t> m_blocksTaken{0};
     bool m_slotPastEnd[kAheadSlots] = {};
+    unsigned m_slotFrames[kAheadSlots] = {};
+    bool m_cutAtEnd = false; // the block being asked for is an export's: cut at the end
     float* m_outBuffer = nullptr;
     uint32_t m_outFrames = 0;
     uint32_t m_position = 0;

@@ -3,8 +3,8 @@
 // calling the code under test; a failing render leaves a .actual file with the raw frames.
 #include "../model/TestSupport.h"
 
-#include "audio/engine/AudioMixer.h"
 #include "audio/dsp/EffectsChain.h"
+#include "audio/engine/AudioMixer.h"
 #include "audio/sources/SoundTone.h"
 #include "model/LibraryPaths.h"
 #include "model/SegmentNoise.h"
@@ -86,20 +86,24 @@ TEST_F(NewSession, RendersExactlyToTheLastSegmentEnd) {
     CAudioMixer mixer;
     ASSERT_TRUE(mixer.StartExport(StartInfo(doc, 44100)));
     EXPECT_EQ(mixer.GetTotalFrames(), 13230000u); // trunc(600 x 0.5 x 44100)
-    // Export blocks of 1000 frames: the frames delivered while the mixer still runs are exactly
-    // the session's; the request after the end gets one silent block, then nothing.
-    std::vector<float> buffer(2 * 1000);
-    uint64_t frames = 0;
-    while (true) {
-        unsigned n = mixer.PullFrames(buffer.data(), 1000);
-        ASSERT_EQ(n, 1000u);
-        if (!mixer.IsRunning())
-            break;
-        frames += n;
+    // Export blocks that do not divide the session: the frames delivered are exactly the
+    // session's, the last block cut to what remains; then nothing.
+    for (unsigned block : {7001u}) {
+        CAudioMixer m;
+        ASSERT_TRUE(m.StartExport(StartInfo(doc, 44100)));
+        std::vector<float> buffer(2 * block);
+        uint64_t frames = 0;
+        unsigned last = 0;
+        while (unsigned n = m.PullFrames(buffer.data(), block)) {
+            frames += n;
+            last = n;
+        }
+        EXPECT_EQ(frames, 13230000u);
+        EXPECT_EQ(last, 13230000u % block);
+        EXPECT_FALSE(m.IsRunning());
+        EXPECT_EQ(m.PullFrames(buffer.data(), block), 0u);
+        m.StopExport();
     }
-    EXPECT_EQ(frames, 13230000u);
-    EXPECT_EQ(buffer[0], 0.0f);
-    EXPECT_EQ(mixer.PullFrames(buffer.data(), 1000), 0u);
     mixer.StopExport();
 }
 
@@ -120,7 +124,7 @@ TEST_F(NewSession, RenderingAheadDeliversTheSameBlocks) {
     };
     const std::vector<float> plain = render(false);
     const std::vector<float> ahead = render(true);
-    EXPECT_EQ(plain.size(), 2 * (30u * 44100 + 1000));
+    EXPECT_EQ(plain.size(), 2 * 30u * 44100);
     ASSERT_EQ(plain.size(), ahead.size());
     EXPECT_TRUE(plain == ahead);
 
@@ -160,7 +164,7 @@ TEST_F(NewSession, ToneMatchesTheSineReference) {
     ASSERT_TRUE(mixer.StartExport(StartInfo(doc, 44100)));
     std::vector<float> out = RenderAll(mixer);
     mixer.StopExport();
-    ASSERT_GE(out.size(), 2u * 264600); // the last block may run past the end
+    ASSERT_EQ(out.size(), 2u * 264600); // trunc(10 x 0.6 x 44100) frames, no more
     // Silent before the segment; 0.15 x sine inside. The effects chain at rest only adds its
     // 20 Hz high-pass: about 0.07 rad of phase lead at 441 Hz, so up to 0.011 off the sine.
     double worst = 0;
