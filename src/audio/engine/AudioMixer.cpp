@@ -248,9 +248,13 @@ void CAudioMixer::RenderBlock() noexcept {
 bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
     m_position = m_blockStart;
     track.rendered = false;
-    if (!track.active || track.segments.empty() || track.current < 0 ||
+    if (track.segments.empty() || track.current < 0 ||
         track.current >= static_cast<int>(track.segments.size()))
         return true;
+    if (!track.active) {
+        PassSilentBlock(track);
+        return true;
+    }
     track.rendered = true;
     float* buffer = track.buffer.data();
     std::memset(buffer, 0, sizeof(float) * 2 * m_outFrames);
@@ -312,12 +316,36 @@ void CAudioMixer::NextFrame() noexcept {
         m_bilateral->Advance();
 }
 
+void CAudioMixer::EndSegment(MixerTrack& track) noexcept {
+    track.sound->Terminate();
+    ++track.current;
+    if (track.current < static_cast<int>(track.segments.size())) {
+        SetSegmentFrames(track);
+        track.needsStart = true;
+    }
+}
+
+void CAudioMixer::PassSilentBlock(MixerTrack& track) noexcept {
+    // A muted track still ends its segments and moves on to the next, so that the segment
+    // that is due when it sounds again is the right one (and starts in its middle).
+    const uint32_t blockEnd = m_blockStart + m_outFrames;
+    while (track.current < static_cast<int>(track.segments.size()) && track.endFrame < blockEnd)
+        EndSegment(track);
+}
+
 bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
     uint32_t d = m_position;
     int count = static_cast<int>(track.segments.size());
-    if (!track.active || count == 0 || track.current < 0 || track.current >= count || m_failed) {
+    if (count == 0 || track.current < 0 || track.current >= count || m_failed) {
         frame[0] = frame[1] = 0.0f;
         track.sound->AdvanceAbsolute();
+        return true;
+    }
+    if (!track.active) {
+        frame[0] = frame[1] = 0.0f;
+        track.sound->AdvanceAbsolute();
+        if (d == track.endFrame)
+            EndSegment(track);
         return true;
     }
     CSegment* segment = track.segments[track.current];
@@ -340,14 +368,8 @@ bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
     } else {
         frame[0] = frame[1] = 0.0f;
     }
-    if (d == track.endFrame) {
-        track.sound->Terminate();
-        ++track.current;
-        if (track.current < count) {
-            SetSegmentFrames(track);
-            track.needsStart = true;
-        }
-    }
+    if (d == track.endFrame)
+        EndSegment(track);
     return true;
 }
 

@@ -91,6 +91,10 @@ private:
     /// Moves the position and the session cycles on by one frame.
     void NextFrame() noexcept;
     bool RenderFrame(MixerTrack& track, float* frame) noexcept;
+    /// Terminates the current segment's sound and moves on to the track's next segment.
+    void EndSegment(MixerTrack& track) noexcept;
+    /// A block of a muted track: silent, but the segments that end in it are ended.
+    void PassSilentBlock(MixerTrack& track) noexcept;
     void NotifyFailure(const char* text) noexcept;
 
     std::thread m_thread;

@@ -212,6 +212,39 @@ TEST_F(NewSession, MuteSoloAndVolumeGraph) {
     EXPECT_NEAR(render(), 2 * one, 0.002);
 }
 
+// Muting while playing, across a segment's end: the later segments of the track must still
+// come (at 4-6 s on the other mixer track, and at 7-10 s after the one that ended muted).
+TEST_F(NewSession, MutingAcrossASegmentEndKeepsTheLaterSegments) {
+    doc.m_sessionSeconds = 10;
+    AddTone(doc, 0.0, 0.3, 500);
+    AddTone(doc, 0.4, 0.6, 500);
+    AddTone(doc, 0.7, 1.0, 500);
+    const double one = 0.15 / std::sqrt(2.0);
+    const unsigned rate = 11025, block = 1050; // 2, 4 and 5 s fall on block boundaries
+    for (double unmuteAt : {4.0, 5.0}) {
+        doc.m_tracks.ClearMuteSolo();
+        CAudioMixer mixer;
+        ASSERT_TRUE(mixer.StartPlayback(StartInfo(doc, rate)));
+        std::vector<float> out, buffer(2 * block);
+        while (out.size() < 2u * 10 * rate) {
+            const double t = double(out.size() / 2) / rate;
+            doc.m_tracks.Get(3)->m_mute = t >= 2.0 && t < unmuteAt;
+            mixer.RefreshTrackStates(doc.m_tracks);
+            ASSERT_EQ(mixer.StreamProc(buffer.data(), block * 8), block * 8);
+            out.insert(out.end(), buffer.begin(), buffer.end());
+        }
+        mixer.StopPlayback();
+        auto rms = [&](double from, double to) {
+            return Rms(out, size_t(from * rate) + 10, size_t(to * rate) - 10, 0);
+        };
+        EXPECT_NEAR(rms(0.0, 2.0), one, 0.002) << unmuteAt;
+        EXPECT_EQ(rms(2.0, unmuteAt), 0.0) << unmuteAt;
+        EXPECT_NEAR(rms(unmuteAt + 0.1, 6.0), one, 0.002) << unmuteAt; // past the filter settling
+        EXPECT_EQ(rms(6.0, 7.0), 0.0) << unmuteAt;
+        EXPECT_NEAR(rms(7.0, 10.0), one, 0.002) << unmuteAt;
+    }
+}
+
 TEST_F(NewSession, OverlappingSegmentsPlayOnBothMixerTracks) {
     doc.m_sessionSeconds = 10;
     AddTone(doc, 0.0, 0.6, 500);
