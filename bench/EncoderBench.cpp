@@ -1,8 +1,8 @@
 // Export speed: 20 minutes of stereo audio at 44100 Hz through the export loop into MP3 and OGG
 // at 192 kbit/s (and 16-bit WAV for comparison). The input is a 10-second mix of tones and noise
 // played in a loop. Reports the seconds taken and how many times faster than real time.
-#include "audio/io/ExportFormat.h"
 #include "audio/engine/ExportJob.h"
+#include "audio/io/ExportFormat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ public:
         m_done += n;
         return n;
     }
-    unsigned GetTotalFrames() const override { return kSeconds * kRate; }
+    std::uint64_t GetTotalFrames() const override { return kSeconds * kRate; }
 
 private:
     std::vector<float> m_loop;

@@ -16,8 +16,8 @@ struct CAudioMixer::MixerTrack {
     std::atomic<bool> active{false}; // written by the UI thread while playing
     std::vector<CSegment*> segments;
     int current = -1;
-    uint32_t startFrame = 0;
-    uint32_t endFrame = 0;
+    uint64_t startFrame = 0;
+    uint64_t endFrame = 0;
     // Declared before the sound: a sound still playing releases its effects chain when it is
     // deleted, so the chain must outlive it.
     std::unique_ptr<EffectsChain> effects;
@@ -55,8 +55,8 @@ bool CAudioMixer::Start(const MixerStartInfo& info) {
     m_sampleRate = info.sampleRate;
     m_sessionSeconds = info.sessionSeconds;
     m_startFraction = info.startFraction;
-    m_sessionFrames = m_sampleRate * m_sessionSeconds;
-    m_position = static_cast<uint32_t>(m_sessionSeconds * m_startFraction * m_sampleRate);
+    m_sessionFrames = static_cast<uint64_t>(m_sampleRate) * m_sessionSeconds;
+    m_position = static_cast<uint64_t>(m_sessionSeconds * m_startFraction * m_sampleRate);
     m_publishedPosition = m_position;
 
     double maxEnd = 0.0;
@@ -65,7 +65,7 @@ bool CAudioMixer::Start(const MixerStartInfo& info) {
         for (int j = 0; j < segments.GetCount(); ++j)
             maxEnd = std::max(maxEnd, segments.Get(j)->m_end);
     }
-    m_totalFrames = static_cast<uint32_t>(m_sessionSeconds * maxEnd * m_sampleRate);
+    m_totalFrames = static_cast<uint64_t>(m_sessionSeconds * maxEnd * m_sampleRate);
 
     m_brainwaves = info.brainwaves;
     m_bilateral = info.bilateral;
@@ -145,8 +145,8 @@ bool CAudioMixer::BuildTracks(const MixerStartInfo& info) {
 
 void CAudioMixer::SetSegmentFrames(MixerTrack& track) {
     const CSegment* s = track.segments[track.current];
-    track.startFrame = static_cast<uint32_t>(m_sessionFrames * s->m_start);
-    track.endFrame = static_cast<uint32_t>(m_sessionFrames * s->m_end);
+    track.startFrame = static_cast<uint64_t>(static_cast<double>(m_sessionFrames) * s->m_start);
+    track.endFrame = static_cast<uint64_t>(static_cast<double>(m_sessionFrames) * s->m_end);
 }
 
 void CAudioMixer::LocateFirstSegment(MixerTrack& track) {
@@ -262,16 +262,16 @@ bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
         m_brainwaves->SetPosition(m_blockStart);
     if (m_bilateral)
         m_bilateral->SetPosition(m_blockStart);
-    const uint32_t blockEnd = m_blockStart + m_outFrames;
+    const uint64_t blockEnd = m_blockStart + m_outFrames;
     for (uint32_t f = 0; f < m_outFrames;) {
         // A run of frames inside the segment that holds neither its first frame, nor a pending
         // start, nor its end frame: the per-frame checks of RenderFrame all come out the same
         // way, so the run goes through a lean loop (the same calls in the same order).
-        const uint32_t d = m_position;
+        const uint64_t d = m_position;
         if (!track.needsStart && !m_failed && track.current >= 0 &&
             track.current < static_cast<int>(track.segments.size()) && track.startFrame < d &&
             d < track.endFrame) {
-            const uint32_t runEnd = std::min(track.endFrame, blockEnd);
+            const uint64_t runEnd = std::min(track.endFrame, blockEnd);
             CSound& sound = *track.sound;
             for (; m_position < runEnd; ++f) {
                 float* frame = buffer + 2 * f;
@@ -328,13 +328,13 @@ void CAudioMixer::EndSegment(MixerTrack& track) noexcept {
 void CAudioMixer::PassSilentBlock(MixerTrack& track) noexcept {
     // A muted track still ends its segments and moves on to the next, so that the segment
     // that is due when it sounds again is the right one (and starts in its middle).
-    const uint32_t blockEnd = m_blockStart + m_outFrames;
+    const uint64_t blockEnd = m_blockStart + m_outFrames;
     while (track.current < static_cast<int>(track.segments.size()) && track.endFrame < blockEnd)
         EndSegment(track);
 }
 
 bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
-    uint32_t d = m_position;
+    uint64_t d = m_position;
     int count = static_cast<int>(track.segments.size());
     if (count == 0 || track.current < 0 || track.current >= count || m_failed) {
         frame[0] = frame[1] = 0.0f;
@@ -351,7 +351,7 @@ bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
     CSegment* segment = track.segments[track.current];
     bool inside = track.startFrame <= d && d < track.endFrame;
     if (d == track.startFrame || (track.needsStart && inside)) {
-        auto segmentFrames = static_cast<uint32_t>((segment->m_end - segment->m_start) *
+        auto segmentFrames = static_cast<uint64_t>((segment->m_end - segment->m_start) *
                                                    m_sampleRate * m_sessionSeconds);
         track.sound->Prepare(m_sampleRate, m_sessionSeconds, segment, track.effects.get(),
                              track.startFrame, track.endFrame, d - track.startFrame, segmentFrames,

@@ -3,6 +3,7 @@
 // Failures are provoked with a file-size limit (RLIMIT_FSIZE) on the test process.
 #include "audio/engine/ExportJob.h"
 #include "audio/io/ExportFormat.h"
+#include "audio/io/FileEncoder.h"
 #include "audio/io/PcmConvert.h"
 
 #include "../EncoderTestSupport.h"
@@ -262,6 +263,28 @@ TEST_F(ExportJobTest, FailedWriteKeepsTheExistingFile) {
         EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{name});
         std::filesystem::remove(dir / name);
     }
+}
+
+// A 23:59:59 render at 96000 Hz announces more frames than 32 bits hold: the loop, the
+// progress and the length label count them in 64 bits (only the first blocks are rendered).
+TEST_F(ExportJobTest, DayLongRenderCountsPast32Bits) {
+    const std::uint64_t total = 86399ULL * 96000; // 8294304000
+    SineSource source(total, 96000);
+    source.SetDeliverable(5000);
+    ExportSettings s = Settings("long.wav");
+    s.sampleRate = 96000;
+    ExportJob job(source, s);
+    UseClock(job, 150);
+    Record(job);
+    ASSERT_EQ(job.Run(), ExportResult::Finished);
+    EXPECT_EQ(job.TotalFrames(), total);
+    EXPECT_EQ(job.FramesDone(), 5000u);
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports[1].totalFrames, total);
+    EXPECT_DOUBLE_EQ(reports[1].fraction, 0.0);
+    EXPECT_DOUBLE_EQ(reports[2].fraction, 1000.0 / static_cast<double>(total - 1));
+    EXPECT_EQ(ExportLengthText(total, 96000), "23:59:59");
+    EXPECT_TRUE(IsLargeFile(total, kSampleInt16));
 }
 
 TEST_F(ExportJobTest, TenMinuteSessionExportsExactlyItsFrames) {

@@ -245,6 +245,33 @@ TEST_F(NewSession, MutingAcrossASegmentEndKeepsTheLaterSegments) {
     }
 }
 
+// A session of 23:59:59 at 88200 and 96000 Hz passes 2^32 frames: totals, positions and
+// segment frames stay exact. Only the last frames are rendered, from a start near the end.
+TEST_F(NewSession, DayLongSessionsAtHighRatesCountPast32Bits) {
+    doc.m_sessionSeconds = 86399;
+    AddTone(doc, 0.5, 1.0, 500);
+    for (uint32_t rate : {88200u, 96000u}) {
+        const uint64_t total = 86399ULL * rate; // 7620391800, 8294304000
+        ASSERT_GT(total, 1ULL << 32);
+        const double from = 1.0 - 5000.0 / static_cast<double>(total);
+        const auto start = static_cast<uint64_t>(86399 * from * rate);
+        CAudioMixer mixer;
+        ASSERT_TRUE(mixer.StartExport(StartInfo(doc, rate, from)));
+        EXPECT_EQ(mixer.GetTotalFrames(), total);
+        EXPECT_EQ(mixer.GetPosition(), start);
+        std::vector<float> out = RenderAll(mixer, 1000);
+        mixer.StopExport();
+        EXPECT_EQ(mixer.GetPosition(), total);
+        ASSERT_EQ(out.size(), 2 * (total - start)) << rate;
+        // The segment (frames 0.5 x total .. total) sounds up to its last frame.
+        EXPECT_NEAR(Rms(out, 0, out.size() / 2, 0), 0.15 / std::sqrt(2.0), 0.01) << rate;
+        float peak = 0;
+        for (size_t f = out.size() / 2 - 200; f < out.size() / 2; ++f)
+            peak = std::max(peak, std::fabs(out[2 * f]));
+        EXPECT_GT(peak, 0.1f) << rate;
+    }
+}
+
 TEST_F(NewSession, OverlappingSegmentsPlayOnBothMixerTracks) {
     doc.m_sessionSeconds = 10;
     AddTone(doc, 0.0, 0.6, 500);
