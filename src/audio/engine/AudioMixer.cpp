@@ -121,9 +121,13 @@ bool CAudioMixer::BuildTracks(const MixerStartInfo& info) {
         MixerTrack& mt = *m_tracks[k];
         const CTrack* track = info.tracks->Get(static_cast<int>(k / 2));
         mt.active = info.tracks->IsTrackAudible(static_cast<int>(k / 2)) && !mt.segments.empty();
+        // A mixer track without segments stays silent for the whole run: it gets no source,
+        // effects or buffer, so memory follows the segments, not the number of tracks.
+        if (mt.segments.empty())
+            continue;
         try {
             mt.sound = CreateSound(track->m_kind);
-            mt.effects = std::make_unique<EffectsChain>();
+            mt.effects = std::make_unique<EffectsChain>(m_sampleRate);
         } catch (const std::bad_alloc&) {
             MixerError("Failed to allocate a mixer memory sound object.");
             ReleaseTracks();
@@ -338,7 +342,8 @@ bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
     int count = static_cast<int>(track.segments.size());
     if (count == 0 || track.current < 0 || track.current >= count || m_failed) {
         frame[0] = frame[1] = 0.0f;
-        track.sound->AdvanceAbsolute();
+        if (track.sound)
+            track.sound->AdvanceAbsolute();
         return true;
     }
     if (!track.active) {

@@ -1,6 +1,7 @@
 // Mixer, sound-source base and tone generator, rendered offline without a device. Expected
 // values are computed here from the formulas (sine partials, fade curves, frame counts), not by
 // calling the code under test; a failing render leaves a .actual file with the raw frames.
+#include "../../support/AllocationCounter.h"
 #include "../model/TestSupport.h"
 
 #include "audio/dsp/EffectsChain.h"
@@ -270,6 +271,33 @@ TEST_F(NewSession, DayLongSessionsAtHighRatesCountPast32Bits) {
             peak = std::max(peak, std::fabs(out[2 * f]));
         EXPECT_GT(peak, 0.1f) << rate;
     }
+}
+
+// What a mixer allocates follows the segments, not the tracks: a track without segments costs
+// next to nothing, and a track with segments holds effects sized for the session's rate.
+TEST_F(NewSession, MemoryFollowsTheSegmentsNotTheTracks) {
+    using namespace allocation_counter;
+    doc.m_sessionSeconds = 60;
+    AddTone(doc, 0.0, 1.0, 500);
+    auto startBytes = [&](uint32_t rate) {
+        CAudioMixer mixer;
+        Bytes() = 0;
+        Armed() = true;
+        const bool started = mixer.StartExport(StartInfo(doc, rate));
+        Armed() = false;
+        EXPECT_TRUE(started);
+        mixer.StopExport();
+        return static_cast<double>(Bytes().load());
+    };
+    const double one = startBytes(44100);
+    for (int i = 0; i < 200; ++i)
+        doc.m_tracks.InsertTrack(-1, i % 7);
+    const double many = startBytes(44100);
+    EXPECT_LT(many - one, 200 * 2000.0) << "bytes per empty track: " << (many - one) / 200;
+    // The effects of the one mixer track with a segment grow with the rate.
+    EXPECT_LT(one, 1.5e6) << one;
+    EXPECT_LT(startBytes(22050), 0.8 * one);
+    EXPECT_GT(startBytes(96000), 1.5 * one);
 }
 
 TEST_F(NewSession, OverlappingSegmentsPlayOnBothMixerTracks) {
