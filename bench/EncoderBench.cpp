@@ -47,7 +47,7 @@ public:
         m_done += n;
         return n;
     }
-    unsigned GetTotalFrames() const override { return kSeconds * kRate; }
+    std::uint64_t GetTotalFrames() const override { return kSeconds * kRate; }
 
 private:
     std::vector<float> m_loop;

@@ -109,6 +109,10 @@ int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
     }
     settings.bitrateIndex = request.bitrateKbps ? BitrateIndex(*request.bitrateKbps) : 3;
     settings.sampleType = request.sampleType.value_or(0);
+    const std::string bitrateNotice =
+        BitrateNotice(settings.format, settings.sampleRate, BitrateOfIndex(settings.bitrateIndex));
+    if (!bitrateNotice.empty())
+        std::fprintf(stderr, "varnu: %s\n", bitrateNotice.c_str());
 
     FailureNote failure;
     MixerStartInfo info;

@@ -64,8 +64,8 @@ const char* BilateralChoiceName(int index) {
     return index >= 0 && index < 3 ? kNames[index] : "";
 }
 
-void CBilateralLocal::Attach(CBilateralGlobal* session, uint32_t position, uint32_t sampleRate,
-                             uint32_t segmentStart, uint32_t segmentEnd) noexcept {
+void CBilateralLocal::Attach(CBilateralGlobal* session, uint64_t position, uint64_t sampleRate,
+                             uint64_t segmentStart, uint64_t segmentEnd) noexcept {
     m_session = session;
     m_position = position;
     m_sampleRate = sampleRate;

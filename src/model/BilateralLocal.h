@@ -34,16 +34,16 @@ public:
     CSmartProperty m_rate;
 
     // Run-time, rendering thread only.
-    void Attach(CBilateralGlobal* session, uint32_t position, uint32_t sampleRate,
-                uint32_t segmentStart, uint32_t segmentEnd) noexcept;
+    void Attach(CBilateralGlobal* session, uint64_t position, uint64_t sampleRate,
+                uint64_t segmentStart, uint64_t segmentEnd) noexcept;
     /// Moves the frame between the ears (nothing when not enabled).
     void Process(double& left, double& right) noexcept;
 
     CBilateralGlobal* m_session = nullptr;
-    uint32_t m_position = 0;
-    uint32_t m_sampleRate = 44100;
-    uint32_t m_segmentStart = 0;
-    uint32_t m_segmentEnd = 1;
+    uint64_t m_position = 0;
+    uint64_t m_sampleRate = 44100;
+    uint64_t m_segmentStart = 0;
+    uint64_t m_segmentEnd = 1;
     CycleState m_cycle;
 };
 

@@ -10,7 +10,7 @@ double CBrainwavesGlobal::FrequencyAt(double x) const noexcept {
     return f;
 }
 
-double CBrainwavesGlobal::CycleFrequencyAtFrame(uint32_t p) const noexcept {
+double CBrainwavesGlobal::CycleFrequencyAtFrame(uint64_t p) const noexcept {
     return FrequencyAt(static_cast<double>(p) / m_sessionFrames);
 }
 

@@ -17,7 +17,7 @@ public:
     CGraph* GetGraph() const { return m_graph; }
     /// Beat frequency in Hz at session position x (0..1), at least 0.1.
     double FrequencyAt(double x) const noexcept;
-    double CycleFrequencyAtFrame(uint32_t p) const noexcept override;
+    double CycleFrequencyAtFrame(uint64_t p) const noexcept override;
     /// Entrainment frequency at the current position, at least 0.1 Hz.
     double CurrentValue() const noexcept;
 

@@ -80,8 +80,8 @@ const char* EntrainmentChoiceName(int index) {
     return index >= 0 && index < 3 ? kNames[index] : "";
 }
 
-void CBrainwavesLocal::Attach(CBrainwavesGlobal* session, uint32_t position, uint32_t sampleRate,
-                              uint32_t segmentStart, uint32_t segmentEnd) noexcept {
+void CBrainwavesLocal::Attach(CBrainwavesGlobal* session, uint64_t position, uint64_t sampleRate,
+                              uint64_t segmentStart, uint64_t segmentEnd) noexcept {
     m_session = session;
     m_position = position;
     m_sampleRate = sampleRate;

@@ -49,18 +49,18 @@ public:
 
     // Run-time, rendering thread only.
     /// Joins the session cycle at a segment start; the first processed frame starts a cycle.
-    void Attach(CBrainwavesGlobal* session, uint32_t position, uint32_t sampleRate,
-                uint32_t segmentStart, uint32_t segmentEnd) noexcept;
+    void Attach(CBrainwavesGlobal* session, uint64_t position, uint64_t sampleRate,
+                uint64_t segmentStart, uint64_t segmentEnd) noexcept;
     /// The beat frequency of the current frame, at least 0.1 Hz.
     double CurrentFrequency() noexcept;
     /// Applies the beat to one frame (nothing when not enabled).
     void Process(double& left, double& right) noexcept;
 
     CBrainwavesGlobal* m_session = nullptr;
-    uint32_t m_position = 0;
-    uint32_t m_sampleRate = 44100;
-    uint32_t m_segmentStart = 0;
-    uint32_t m_segmentEnd = 1;
+    uint64_t m_position = 0;
+    uint64_t m_sampleRate = 44100;
+    uint64_t m_segmentStart = 0;
+    uint64_t m_segmentEnd = 1;
     CycleState m_cycle;
     double m_depth = 0.0;
 

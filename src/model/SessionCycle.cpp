@@ -1,7 +1,7 @@
 #include "model/SessionCycle.h"
 
-void CSessionCycle::BeginCycle(uint32_t position, uint32_t sampleRate,
-                               uint32_t sessionFrames) noexcept {
+void CSessionCycle::BeginCycle(uint64_t position, uint64_t sampleRate,
+                               uint64_t sessionFrames) noexcept {
     m_position = position;
     m_sampleRate = sampleRate;
     m_sessionFrames = sessionFrames;

@@ -12,9 +12,9 @@ class CSessionCycle {
 public:
     virtual ~CSessionCycle() = default;
 
-    void BeginCycle(uint32_t position, uint32_t sampleRate, uint32_t sessionFrames) noexcept;
+    void BeginCycle(uint64_t position, uint64_t sampleRate, uint64_t sessionFrames) noexcept;
     /// Rewinds the position only; the cycle is kept.
-    void SetPosition(uint32_t position) noexcept { m_position = position; }
+    void SetPosition(uint64_t position) noexcept { m_position = position; }
     /// Starts the next cycle when its boundary has been reached, then moves one frame on.
     const CycleState& Advance() noexcept {
         if (m_cycle.nextBoundary <= m_position)
@@ -23,15 +23,15 @@ public:
         return m_cycle;
     }
     const CycleState& Cycle() const noexcept { return m_cycle; }
-    uint32_t Position() const noexcept { return m_position; }
+    uint64_t Position() const noexcept { return m_position; }
     /// Cycle frequency in Hz at frame p of the session.
-    virtual double CycleFrequencyAtFrame(uint32_t p) const noexcept = 0;
+    virtual double CycleFrequencyAtFrame(uint64_t p) const noexcept = 0;
 
 protected:
     void NextCycle() noexcept;
 
-    uint32_t m_position = 0;
-    uint32_t m_sampleRate = 44100;
-    uint32_t m_sessionFrames = 1;
+    uint64_t m_position = 0;
+    uint64_t m_sampleRate = 44100;
+    uint64_t m_sessionFrames = 1;
     CycleState m_cycle;
 };

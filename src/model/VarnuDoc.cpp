@@ -78,7 +78,8 @@ void CVarnuDoc::Serialize(CArchive& ar) {
     int version = ar.FileVersion();
     m_fileVersion = version;
     m_sessionSeconds = ar.ReadInt32();
-    if (m_sessionSeconds <= 0)
+    // Outside the lengths the studio can set, the file is damaged (and would render for days).
+    if (m_sessionSeconds < kMinSessionSeconds || m_sessionSeconds > kMaxSessionSeconds)
         throw CArchiveException("invalid session length");
     ar.SetMediaContext(m_sessionSeconds, m_sampleRate);
     if (version < 6000) {

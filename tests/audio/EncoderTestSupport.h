@@ -50,7 +50,7 @@ public:
         }
         return n;
     }
-    unsigned GetTotalFrames() const override { return static_cast<unsigned>(m_total); }
+    std::uint64_t GetTotalFrames() const override { return m_total; }
 
     void SetDeliverable(std::uint64_t frames) { m_deliverable = frames; }
     std::uint64_t Position() const { return m_position; }

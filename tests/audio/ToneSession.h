@@ -7,6 +7,7 @@
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,22 @@ inline std::vector<float> Render(CVarnuDoc& doc, std::uint32_t rate, unsigned bl
         out.insert(out.end(), block.begin(), block.begin() + 2 * n);
     }
     mixer.StopExport();
+    return out;
+}
+
+/// The session rendered through the playback hand-off in the device's blocks of `blockFrames`
+/// (whole blocks, as a device asks for them), up to the end of its last segment: what a device
+/// playing it receives before the silence after the end.
+inline std::vector<float> RenderPlayback(CVarnuDoc& doc, std::uint32_t rate, unsigned blockFrames) {
+    CAudioMixer mixer;
+    std::vector<float> out;
+    if (!mixer.StartPlayback(StartInfo(doc, rate)))
+        return out;
+    std::vector<float> block(2 * blockFrames);
+    while (mixer.IsRunning() && mixer.StreamProc(block.data(), blockFrames * 8) > 0)
+        out.insert(out.end(), block.begin(), block.end());
+    out.resize(std::min<std::size_t>(out.size(), 2 * mixer.GetTotalFrames()));
+    mixer.StopPlayback();
     return out;
 }
 

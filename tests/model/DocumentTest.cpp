@@ -247,10 +247,18 @@ TEST(Document, DamagedFilesFailCleanly) {
     std::string error;
     EXPECT_EQ(doc.LoadFromBytes(huge, &error), CVarnuDoc::LoadResult::Damaged);
     EXPECT_FALSE(error.empty());
-    // A session length of zero is refused.
-    std::vector<uint8_t> zero = good;
-    std::memset(zero.data() + 8, 0, 4);
-    EXPECT_EQ(doc.LoadFromBytes(zero), CVarnuDoc::LoadResult::Damaged);
+    // A session length outside 10..86399 seconds is refused as damaged (and opening it shows the
+    // damaged-file message); the limits themselves load.
+    for (int32_t seconds : {0, -1, 9, 86400, 0x7FFFFFFF, 10, 86399}) {
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(bytes.data() + 8, &seconds, 4);
+        const bool inRange = seconds >= 10 && seconds <= 86399;
+        CVarnuDoc d;
+        EXPECT_EQ(d.LoadFromBytes(bytes),
+                  inRange ? CVarnuDoc::LoadResult::Ok : CVarnuDoc::LoadResult::Damaged)
+            << seconds;
+        EXPECT_EQ(d.m_sessionSeconds, inRange ? seconds : 1200) << seconds;
+    }
 }
 
 TEST(Document, SaveRulesAndAtomicReplace) {

@@ -16,6 +16,10 @@ std::atomic<std::size_t>& Largest() {
     static std::atomic<std::size_t> largest{0};
     return largest;
 }
+std::atomic<std::size_t>& Bytes() {
+    static std::atomic<std::size_t> bytes{0};
+    return bytes;
+}
 } // namespace allocation_counter
 
 namespace {
@@ -24,6 +28,7 @@ void* CountedAlloc(std::size_t size, std::size_t alignment) {
     using namespace allocation_counter;
     if (Armed().load(std::memory_order_relaxed)) {
         Count().fetch_add(1, std::memory_order_relaxed);
+        Bytes().fetch_add(size, std::memory_order_relaxed);
         std::size_t seen = Largest().load(std::memory_order_relaxed);
         while (size > seen && !Largest().compare_exchange_weak(seen, size))
             ;

@@ -13,4 +13,6 @@ std::atomic<bool>& Armed();
 std::atomic<long>& Count();
 /// The largest single allocation made while armed.
 std::atomic<std::size_t>& Largest();
+/// The bytes of all allocations made while armed (what is freed is not subtracted).
+std::atomic<std::size_t>& Bytes();
 } // namespace allocation_counter

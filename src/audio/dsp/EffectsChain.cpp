@@ -7,6 +7,7 @@
 #include "audio/dsp/Reverb.h"
 #include "audio/dsp/StereoEcho.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,9 +36,8 @@ double Amount(double value) noexcept {
 // The effect units of one chain, in the order they run.
 class EffectsChainDsp {
 public:
-    EffectsChainDsp()
-        : reverb(EffectsChain::kMaxSampleRate), echo(kEchoStorageMs, EffectsChain::kMaxSampleRate),
-          chorus(EffectsChain::kMaxSampleRate) {}
+    explicit EffectsChainDsp(unsigned maxSampleRate)
+        : reverb(maxSampleRate), echo(kEchoStorageMs, maxSampleRate), chorus(maxSampleRate) {}
 
     void Reset(unsigned sampleRate) noexcept {
         rate = sampleRate;
@@ -54,8 +54,8 @@ public:
 
     // Reverb, echo and chorus at amount 0 give exactly the dry signal; they are skipped then,
     // and start from silence when their amount rises again.
-    template <class Unit> void Run(Unit& unit, bool on, bool& idle, float* buffer,
-                                   unsigned frames) noexcept {
+    template <class Unit>
+    void Run(Unit& unit, bool on, bool& idle, float* buffer, unsigned frames) noexcept {
         if (!on) {
             if (!idle)
                 unit.Reset(rate); // before the next SetParameters, which then applies fully
@@ -78,12 +78,14 @@ public:
     ParametricEq noiseBand;
 };
 
-EffectsChain::EffectsChain() : m_dsp(std::make_unique<EffectsChainDsp>()) {}
+EffectsChain::EffectsChain(unsigned maxSampleRate)
+    : m_dsp(std::make_unique<EffectsChainDsp>(std::clamp(maxSampleRate, 1u, kMaxSampleRate))),
+      m_maxSampleRate(std::clamp(maxSampleRate, 1u, kMaxSampleRate)) {}
 
 EffectsChain::~EffectsChain() = default;
 
 bool EffectsChain::Create(unsigned sampleRate) noexcept {
-    if (sampleRate == 0 || sampleRate > kMaxSampleRate)
+    if (sampleRate == 0 || sampleRate > m_maxSampleRate)
         return false;
     m_sampleRate = sampleRate;
     m_enhance = m_reverbAmount = m_echoAmount = m_chorusAmount = 0;

@@ -3,8 +3,8 @@
 // low cut, high cut and, for noise segments, the noise band. The sound source creates the chain
 // at segment start, sets the amounts every frame and releases it at segment end; the mixer runs
 // every rendered block of the track through Process. Mixer thread only, except construction.
-// All storage is allocated by the constructor (for rates up to kMaxSampleRate), so Create,
-// Process and Release never allocate.
+// All storage is allocated by the constructor (for rates up to the one it is given), so
+// Create, Process and Release never allocate.
 
 #include <memory>
 
@@ -14,12 +14,14 @@ class EffectsChain {
 public:
     static constexpr unsigned kMaxSampleRate = 96000;
 
-    EffectsChain();
+    /// Storage for rates up to `maxSampleRate` (the delay lines grow with the rate).
+    explicit EffectsChain(unsigned maxSampleRate = kMaxSampleRate);
     ~EffectsChain();
     EffectsChain(const EffectsChain&) = delete;
     EffectsChain& operator=(const EffectsChain&) = delete;
 
-    /// Resets every effect for a new segment at `sampleRate`; all amounts become 0.
+    /// Resets every effect for a new segment at `sampleRate`; all amounts become 0. False for a
+    /// rate above the constructor's.
     bool Create(unsigned sampleRate) noexcept;
     /// Adds the noise band (noise segments); its three settings become 0.
     bool AddNoiseFilter() noexcept;
@@ -52,6 +54,7 @@ public:
 private:
     std::unique_ptr<EffectsChainDsp> m_dsp;
     unsigned m_sampleRate = 44100;
+    unsigned m_maxSampleRate = kMaxSampleRate;
     bool m_active = false;
     bool m_noiseBand = false;
 };

@@ -16,8 +16,8 @@ struct CAudioMixer::MixerTrack {
     std::atomic<bool> active{false}; // written by the UI thread while playing
     std::vector<CSegment*> segments;
     int current = -1;
-    uint32_t startFrame = 0;
-    uint32_t endFrame = 0;
+    uint64_t startFrame = 0;
+    uint64_t endFrame = 0;
     // Declared before the sound: a sound still playing releases its effects chain when it is
     // deleted, so the chain must outlive it.
     std::unique_ptr<EffectsChain> effects;
@@ -55,8 +55,8 @@ bool CAudioMixer::Start(const MixerStartInfo& info) {
     m_sampleRate = info.sampleRate;
     m_sessionSeconds = info.sessionSeconds;
     m_startFraction = info.startFraction;
-    m_sessionFrames = m_sampleRate * m_sessionSeconds;
-    m_position = static_cast<uint32_t>(m_sessionSeconds * m_startFraction * m_sampleRate);
+    m_sessionFrames = static_cast<uint64_t>(m_sampleRate) * m_sessionSeconds;
+    m_position = static_cast<uint64_t>(m_sessionSeconds * m_startFraction * m_sampleRate);
     m_publishedPosition = m_position;
 
     double maxEnd = 0.0;
@@ -65,7 +65,7 @@ bool CAudioMixer::Start(const MixerStartInfo& info) {
         for (int j = 0; j < segments.GetCount(); ++j)
             maxEnd = std::max(maxEnd, segments.Get(j)->m_end);
     }
-    m_totalFrames = static_cast<uint32_t>(m_sessionSeconds * maxEnd * m_sampleRate);
+    m_totalFrames = static_cast<uint64_t>(m_sessionSeconds * maxEnd * m_sampleRate);
 
     m_brainwaves = info.brainwaves;
     m_bilateral = info.bilateral;
@@ -121,9 +121,13 @@ bool CAudioMixer::BuildTracks(const MixerStartInfo& info) {
         MixerTrack& mt = *m_tracks[k];
         const CTrack* track = info.tracks->Get(static_cast<int>(k / 2));
         mt.active = info.tracks->IsTrackAudible(static_cast<int>(k / 2)) && !mt.segments.empty();
+        // A mixer track without segments stays silent for the whole run: it gets no source,
+        // effects or buffer, so memory follows the segments, not the number of tracks.
+        if (mt.segments.empty())
+            continue;
         try {
             mt.sound = CreateSound(track->m_kind);
-            mt.effects = std::make_unique<EffectsChain>();
+            mt.effects = std::make_unique<EffectsChain>(m_sampleRate);
         } catch (const std::bad_alloc&) {
             MixerError("Failed to allocate a mixer memory sound object.");
             ReleaseTracks();
@@ -145,8 +149,8 @@ bool CAudioMixer::BuildTracks(const MixerStartInfo& info) {
 
 void CAudioMixer::SetSegmentFrames(MixerTrack& track) {
     const CSegment* s = track.segments[track.current];
-    track.startFrame = static_cast<uint32_t>(m_sessionFrames * s->m_start);
-    track.endFrame = static_cast<uint32_t>(m_sessionFrames * s->m_end);
+    track.startFrame = static_cast<uint64_t>(static_cast<double>(m_sessionFrames) * s->m_start);
+    track.endFrame = static_cast<uint64_t>(static_cast<double>(m_sessionFrames) * s->m_end);
 }
 
 void CAudioMixer::LocateFirstSegment(MixerTrack& track) {
@@ -173,9 +177,15 @@ void CAudioMixer::ThreadMain() {
         RenderAheadLoop();
     while (!m_stopRequested) {
         if (m_position < m_totalFrames) {
+            // An export's last block holds only the frames that remain.
+            if (m_cutAtEnd)
+                m_outFrames = static_cast<uint32_t>(
+                    std::min<uint64_t>(m_outFrames, m_totalFrames - m_position));
             RenderBlock();
         } else {
             std::memset(m_outBuffer, 0, sizeof(float) * 2 * m_outFrames);
+            if (m_cutAtEnd)
+                m_outFrames = 0;
             m_running = false;
         }
         m_blockDone.Set();
@@ -196,14 +206,16 @@ void CAudioMixer::RenderAheadLoop() noexcept {
             return;
         const unsigned slot = k % kAheadSlots;
         m_outBuffer = m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * m_aheadFrames;
-        m_outFrames = m_aheadFrames;
         m_slotPastEnd[slot] = m_position >= m_totalFrames;
         if (!m_slotPastEnd[slot]) {
+            m_outFrames = static_cast<uint32_t>(
+                std::min<uint64_t>(m_aheadFrames, m_totalFrames - m_position));
             RenderBlock();
         } else {
-            std::memset(m_outBuffer, 0, sizeof(float) * 2 * m_outFrames);
+            m_outFrames = 0;
             m_running = false;
         }
+        m_slotFrames[slot] = m_outFrames;
         m_blocksRendered.store(k + 1);
         if (k + 1 - m_blocksTaken.load() >= kWakeBatch || m_slotPastEnd[slot])
             m_blockDone.Set();
@@ -211,6 +223,8 @@ void CAudioMixer::RenderAheadLoop() noexcept {
 }
 
 void CAudioMixer::RenderBlock() noexcept {
+    if (m_outFrames == 0)
+        return;
     std::memset(m_outBuffer, 0, sizeof(float) * 2 * m_outFrames);
     m_blockStart = m_position;
     for (auto& track : m_tracks)
@@ -238,9 +252,13 @@ void CAudioMixer::RenderBlock() noexcept {
 bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
     m_position = m_blockStart;
     track.rendered = false;
-    if (!track.active || track.segments.empty() || track.current < 0 ||
+    if (track.segments.empty() || track.current < 0 ||
         track.current >= static_cast<int>(track.segments.size()))
         return true;
+    if (!track.active) {
+        PassSilentBlock(track);
+        return true;
+    }
     track.rendered = true;
     float* buffer = track.buffer.data();
     std::memset(buffer, 0, sizeof(float) * 2 * m_outFrames);
@@ -248,16 +266,16 @@ bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
         m_brainwaves->SetPosition(m_blockStart);
     if (m_bilateral)
         m_bilateral->SetPosition(m_blockStart);
-    const uint32_t blockEnd = m_blockStart + m_outFrames;
+    const uint64_t blockEnd = m_blockStart + m_outFrames;
     for (uint32_t f = 0; f < m_outFrames;) {
         // A run of frames inside the segment that holds neither its first frame, nor a pending
         // start, nor its end frame: the per-frame checks of RenderFrame all come out the same
         // way, so the run goes through a lean loop (the same calls in the same order).
-        const uint32_t d = m_position;
+        const uint64_t d = m_position;
         if (!track.needsStart && !m_failed && track.current >= 0 &&
             track.current < static_cast<int>(track.segments.size()) && track.startFrame < d &&
             d < track.endFrame) {
-            const uint32_t runEnd = std::min(track.endFrame, blockEnd);
+            const uint64_t runEnd = std::min(track.endFrame, blockEnd);
             CSound& sound = *track.sound;
             for (; m_position < runEnd; ++f) {
                 float* frame = buffer + 2 * f;
@@ -302,18 +320,43 @@ void CAudioMixer::NextFrame() noexcept {
         m_bilateral->Advance();
 }
 
+void CAudioMixer::EndSegment(MixerTrack& track) noexcept {
+    track.sound->Terminate();
+    ++track.current;
+    if (track.current < static_cast<int>(track.segments.size())) {
+        SetSegmentFrames(track);
+        track.needsStart = true;
+    }
+}
+
+void CAudioMixer::PassSilentBlock(MixerTrack& track) noexcept {
+    // A muted track still ends its segments and moves on to the next, so that the segment
+    // that is due when it sounds again is the right one (and starts in its middle).
+    const uint64_t blockEnd = m_blockStart + m_outFrames;
+    while (track.current < static_cast<int>(track.segments.size()) && track.endFrame < blockEnd)
+        EndSegment(track);
+}
+
 bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
-    uint32_t d = m_position;
+    uint64_t d = m_position;
     int count = static_cast<int>(track.segments.size());
-    if (!track.active || count == 0 || track.current < 0 || track.current >= count || m_failed) {
+    if (count == 0 || track.current < 0 || track.current >= count || m_failed) {
+        frame[0] = frame[1] = 0.0f;
+        if (track.sound)
+            track.sound->AdvanceAbsolute();
+        return true;
+    }
+    if (!track.active) {
         frame[0] = frame[1] = 0.0f;
         track.sound->AdvanceAbsolute();
+        if (d == track.endFrame)
+            EndSegment(track);
         return true;
     }
     CSegment* segment = track.segments[track.current];
     bool inside = track.startFrame <= d && d < track.endFrame;
     if (d == track.startFrame || (track.needsStart && inside)) {
-        auto segmentFrames = static_cast<uint32_t>((segment->m_end - segment->m_start) *
+        auto segmentFrames = static_cast<uint64_t>((segment->m_end - segment->m_start) *
                                                    m_sampleRate * m_sessionSeconds);
         track.sound->Prepare(m_sampleRate, m_sessionSeconds, segment, track.effects.get(),
                              track.startFrame, track.endFrame, d - track.startFrame, segmentFrames,
@@ -330,14 +373,8 @@ bool CAudioMixer::RenderFrame(MixerTrack& track, float* frame) noexcept {
     } else {
         frame[0] = frame[1] = 0.0f;
     }
-    if (d == track.endFrame) {
-        track.sound->Terminate();
-        ++track.current;
-        if (track.current < count) {
-            SetSegmentFrames(track);
-            track.needsStart = true;
-        }
-    }
+    if (d == track.endFrame)
+        EndSegment(track);
     return true;
 }
 
@@ -360,8 +397,8 @@ void CAudioMixer::SetBlockFrames(unsigned frames) {
 }
 
 unsigned CAudioMixer::PullAhead(float* buffer) {
-    // A block rendered past the end is handed out once, as a request after the end would be;
-    // the request after it ends the render.
+    // The last block holds what remains of the render; a block rendered past the end holds no
+    // frames and ends the render.
     if (m_aheadEnded || m_stopRequested || !m_thread.joinable())
         return 0;
     if (!m_aheadStarted) {
@@ -377,13 +414,14 @@ unsigned CAudioMixer::PullAhead(float* buffer) {
         m_blockDone.Wait(std::chrono::microseconds(20));
     }
     const unsigned slot = k % kAheadSlots;
+    const unsigned frames = m_slotFrames[slot];
     std::memcpy(buffer, m_aheadSlots.data() + static_cast<size_t>(slot) * 2 * m_aheadFrames,
-                sizeof(float) * 2 * m_aheadFrames);
+                sizeof(float) * 2 * frames);
     m_aheadEnded = m_slotPastEnd[slot];
     m_blocksTaken.store(k + 1);
     if (m_blocksRendered.load() - (k + 1) <= kAheadSlots - kWakeBatch)
         m_blockRequested.Set();
-    return m_aheadFrames;
+    return frames;
 }
 
 unsigned CAudioMixer::PullFrames(float* buffer, unsigned maxFrames) {
@@ -393,6 +431,7 @@ unsigned CAudioMixer::PullFrames(float* buffer, unsigned maxFrames) {
     if (m_stopRequested || !m_running || !m_thread.joinable())
         return 0;
     m_pulledOnRequest = true;
+    m_cutAtEnd = true;
     m_outBuffer = buffer;
     m_outFrames = std::min<unsigned>(maxFrames, kMaxBlockFrames);
     m_blockRequested.Set();
@@ -404,6 +443,7 @@ uint32_t CAudioMixer::StreamProc(float* buffer, uint32_t byteLength) {
     if (m_stopRequested || !m_thread.joinable())
         return 0;
     m_pulledOnRequest = true;
+    m_cutAtEnd = false; // the device takes whole blocks: silence after the end
     m_outBuffer = buffer;
     m_outFrames = byteLength < 160000 ? byteLength / 8 : kMaxBlockFrames;
     m_blockRequested.Set();

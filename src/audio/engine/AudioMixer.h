@@ -51,6 +51,8 @@ public:
     /// Starts the mixer for a playback stream (the stream itself belongs to the device layer).
     bool StartPlayback(const MixerStartInfo& info);
     bool StartExport(const MixerStartInfo& info);
+    /// Renders the next block of an export; the last block holds only the frames that remain
+    /// up to GetTotalFrames, and a request after it returns 0.
     unsigned PullFrames(float* buffer, unsigned maxFrames) override;
     /// For an export: once the consumer has promised its block size, the mixer thread renders
     /// up to two blocks ahead into its own buffers, so that encoding a block and rendering the
@@ -63,12 +65,12 @@ public:
     void Stop();
 
     bool IsRunning() const { return m_running.load(); }
-    unsigned GetTotalFrames() const override { return m_totalFrames; }
+    uint64_t GetTotalFrames() const override { return m_totalFrames; }
     uint32_t GetSampleRate() const { return m_sampleRate; }
     /// Seconds from the session start of the frames the stream has played.
     double GetPlayPosition(uint64_t bytesPlayed) const;
     /// Frame the next block starts at (absolute, from the session start).
-    uint32_t GetPosition() const { return m_publishedPosition.load(std::memory_order_relaxed); }
+    uint64_t GetPosition() const { return m_publishedPosition.load(std::memory_order_relaxed); }
     /// Takes over mute and solo: both mixer tracks of each session track follow its audibility.
     void RefreshTrackStates(const CTracks& tracks);
     bool HasFailed() const { return m_failed.load(); }
@@ -89,14 +91,19 @@ private:
     /// Moves the position and the session cycles on by one frame.
     void NextFrame() noexcept;
     bool RenderFrame(MixerTrack& track, float* frame) noexcept;
+    /// Terminates the current segment's sound and moves on to the track's next segment.
+    void EndSegment(MixerTrack& track) noexcept;
+    /// A block of a muted track: silent, but the segments that end in it are ended.
+    void PassSilentBlock(MixerTrack& track) noexcept;
     void NotifyFailure(const char* text) noexcept;
 
     std::thread m_thread;
     std::vector<std::unique_ptr<MixerTrack>> m_tracks;
     uint32_t m_sampleRate = 44100;
     uint32_t m_sessionSeconds = 0;
-    uint32_t m_sessionFrames = 0;
-    uint32_t m_totalFrames = 0;
+    // Frame counts and positions are 64-bit: a day-long session at 96000 Hz passes 2^32 frames.
+    uint64_t m_sessionFrames = 0;
+    uint64_t m_totalFrames = 0;
     double m_startFraction = 0.0;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopRequested{false};
@@ -120,11 +127,14 @@ private:
     std::atomic<uint64_t> m_blocksRendered{0};
     std::atomic<uint64_t> m_blocksTaken{0};
     bool m_slotPastEnd[kAheadSlots] = {};
+    unsigned m_slotFrames[kAheadSlots] = {};
+    bool m_cutAtEnd = false; // the block being asked for is an export's: cut at the end
     float* m_outBuffer = nullptr;
     uint32_t m_outFrames = 0;
-    uint32_t m_position = 0;
-    std::atomic<uint32_t> m_publishedPosition{0};
-    uint32_t m_blockStart = 0;
+    uint64_t m_position = 0;
+    std::atomic<uint64_t> m_publishedPosition{0};
+    static_assert(std::atomic<uint64_t>::is_always_lock_free);
+    uint64_t m_blockStart = 0;
     CBrainwavesGlobal* m_brainwaves = nullptr;
     CBilateralGlobal* m_bilateral = nullptr;
     const CGraph* m_volumeGraph = nullptr;

@@ -79,7 +79,10 @@ ExportResult ExportJob::Run() {
     const std::int64_t lastFrame = static_cast<std::int64_t>(m_totalFrames) - 1;
 
     while (exporting) {
-        const unsigned n = m_source.PullFrames(m_buffer.data(), kBlockFrames);
+        unsigned n = m_source.PullFrames(m_buffer.data(), kBlockFrames);
+        // The file holds exactly the render's frames, even from a renderer that runs on.
+        if (m_framesDone + n > m_totalFrames)
+            n = static_cast<unsigned>(m_totalFrames - m_framesDone);
         if (n == 0) {
             Report(1.0, {}, true);
             break;

@@ -21,6 +21,16 @@ constexpr int kExportBitrateCount = 7;
 /// The bit rate (kbit/s) of a bitrate index; indexes outside 0..6 are clamped into it.
 int BitrateOfIndex(int bitrateIndex);
 
+/// The bit rate (kbit/s) that `format` really carries at `sampleRate` when `kbps` is asked for:
+/// `kbps` itself where the format allows it, else the nearest rate it allows (MP3 at 22050 Hz
+/// tops out at 160 kbit/s, at 11025 Hz at 64; Vorbis has limits of its own at low rates).
+/// WAV and other formats give `kbps` back.
+int CarriedBitrateKbps(int format, unsigned sampleRate, int kbps);
+
+/// The note shown when CarriedBitrateKbps differs from what was asked for, for example "MP3 at
+/// 11025 Hz cannot carry 112 kbit/s: 64 kbit/s is used instead."; empty when it does not.
+std::string BitrateNotice(int format, unsigned sampleRate, int kbps);
+
 /// 11025 → 0, 22050 → 1, 44100 → 2, 48000 → 3, 88200 → 4, 96000 → 5, any other rate → 6.
 int QualityIndexOfRate(unsigned rate);
 

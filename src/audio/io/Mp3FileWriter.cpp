@@ -3,6 +3,7 @@
 // decoding) written into the first frame when the file is finished.
 #include "audio/io/EncodedFileWriter.h"
 
+#include "audio/io/ExportFormat.h"
 #include "audio/io/PcmConvert.h"
 
 #include <lame/lame.h>
@@ -37,9 +38,13 @@ public:
             return false;
         }
         lame_set_num_channels(m_lame, format.channels);
+        // The file keeps the session's rate: left to itself, LAME lowers the output rate for
+        // low bit rates (48000 Hz at 112 kbit/s would come out at a lower rate).
         lame_set_in_samplerate(m_lame, static_cast<int>(format.sampleRate));
+        lame_set_out_samplerate(m_lame, static_cast<int>(format.sampleRate));
         lame_set_VBR(m_lame, vbr_off);
-        lame_set_brate(m_lame, format.bitrateKbps);
+        lame_set_brate(m_lame,
+                       CarriedBitrateKbps(kFormatMp3, format.sampleRate, format.bitrateKbps));
         if (format.channels == 1)
             lame_set_mode(m_lame, MONO);
         lame_set_bWriteVbrTag(m_lame, 1);

@@ -20,6 +20,8 @@ extern "C" {
 namespace {
 
 constexpr unsigned kMaxResamplerRunUp = 4096;
+// File frames a fresh converter needs before its output matches that of a running one.
+constexpr std::uint64_t kResamplerSettleFrames = 64;
 
 std::unique_ptr<IAudioFileDecoder> OpenDecoder(const std::string& path) {
     if (path.empty() || SoundFileReader::MediaPathProblem(path))
@@ -366,8 +368,13 @@ bool SoundFileReader::SeekFrame(std::uint64_t frame) {
     m_readOffset = -1;
     m_bufferFill = 0;
     m_ended = true;
-    const float seconds = static_cast<float>(frame) / static_cast<float>(m_targetRate);
-    auto fileFrame = static_cast<std::int64_t>(static_cast<double>(seconds) * m_fileRate);
+    // Both rates advance together in cycles of runIn file frames and runOut target frames; the
+    // target frame lies frame x runIn / runOut file frames in, worked out exactly (a quotient in
+    // floating point would put a long file's later frames a few frames off).
+    const unsigned g = std::gcd(m_fileRate, m_targetRate);
+    const std::uint64_t runIn = m_fileRate / g, runOut = m_targetRate / g;
+    auto fileFrame =
+        static_cast<std::int64_t>(frame / runOut * runIn + frame % runOut * runIn / runOut);
     if (m_loop && m_fileFrames > 0)
         fileFrame %= static_cast<std::int64_t>(m_fileFrames);
     fileFrame = std::min(fileFrame, static_cast<std::int64_t>(m_fileFrames));
@@ -380,17 +387,33 @@ bool SoundFileReader::SeekFrame(std::uint64_t frame) {
     // A pass that does not begin at the first frame cannot fill the copy.
     m_cacheFilling = m_cacheCapacity > 0 && fileFrame == 0;
     m_cacheFrames = 0;
-    // The resampler needs some sound before the target to start smoothly: feed it a run of file
-    // frames that spans a whole number of output frames, and discard those.
-    const unsigned g = std::gcd(m_fileRate, m_targetRate);
-    const unsigned runIn = m_fileRate / g, runOut = m_targetRate / g;
-    const bool runUp = m_fileRate != m_targetRate && runIn <= kMaxResamplerRunUp &&
-                       fileFrame >= static_cast<std::int64_t>(runIn);
-    if (!StartAt(runUp ? fileFrame - runIn : fileFrame, false))
+    std::int64_t startFrame = fileFrame;
+    m_dropOutput = 0;
+    if (m_fileRate != m_targetRate && runIn <= kMaxResamplerRunUp) {
+        if (!m_loop) {
+            // A fresh converter puts the frame it starts on exactly on an output frame only
+            // where both rates meet: start at such an instant some way before the target (so
+            // that the converter has settled) and discard the output up to the target. The
+            // frames are then the same as those of a read from the file's start.
+            const std::uint64_t cycles =
+                std::max<std::uint64_t>(1, (kResamplerSettleFrames + runIn - 1) / runIn);
+            const std::uint64_t cycle = frame / runOut;
+            const std::uint64_t startCycle = cycle > cycles ? cycle - cycles : 0;
+            startFrame = static_cast<std::int64_t>(startCycle * runIn);
+            m_dropOutput = static_cast<unsigned>(frame - startCycle * runOut);
+        } else if (fileFrame >= static_cast<std::int64_t>(runIn)) {
+            // A loop wraps at its own frames: feed the converter one cycle of sound before the
+            // position and discard what that gives.
+            startFrame = fileFrame - static_cast<std::int64_t>(runIn);
+            m_dropOutput = static_cast<unsigned>(runOut);
+        }
+    }
+    if (!StartAt(startFrame, false))
         return false;
-    m_dropOutput = runUp ? runOut : 0;
     const std::uint64_t total = TargetFrames();
     m_outputLeft = frame < total ? total - frame : 0;
+    if (!m_loop && frame >= total)
+        m_dropOutput = 0;
     m_ended = false;
     return true;
 }

@@ -61,8 +61,9 @@ public:
 
     /// Back to the first frame; the buffer is emptied.
     bool Rewind();
-    /// Moves to target-rate frame `frame`, that is frame / targetRate seconds into the file
-    /// (the quotient in single precision); the buffer is emptied. A looping reader wraps.
+    /// Moves to target-rate frame `frame`, that is frame / targetRate seconds into the file;
+    /// the buffer is emptied. A non-looping reader then delivers the same frames as a read
+    /// from the start would at that point, whatever the rates. A looping reader wraps.
     bool SeekFrame(std::uint64_t frame);
 
     /// The file's length in target-rate frames: trunc(fileFrames / rateRatio).

@@ -28,10 +28,10 @@ public:
 
     const std::string* m_path = nullptr; // one of the player's resolved paths
     int m_changeSeconds = 0;
-    uint32_t m_sampleRate = 0;
-    uint32_t m_transitionFrames = 0;
-    uint32_t m_position = 0;
-    uint32_t m_switchPosition = 0;
+    uint64_t m_sampleRate = 0;
+    uint64_t m_transitionFrames = 0;
+    uint64_t m_position = 0;
+    uint64_t m_switchPosition = 0;
 
 protected:
     SoundFileReader m_reader;

@@ -9,8 +9,8 @@
 PlaylistPlayer::PlaylistPlayer() : m_current(&m_items[0]), m_next(&m_items[1]) {}
 
 void PlaylistPlayer::Setup(const std::vector<CFileEntry>* files, bool shuffle, int changeSeconds,
-                           uint32_t sampleRate, uint32_t transitionFrames,
-                           uint32_t position) noexcept {
+                           uint64_t sampleRate, uint64_t transitionFrames,
+                           uint64_t position) noexcept {
     m_files = files;
     m_shuffle = shuffle;
     m_itemKind = 0;
@@ -72,7 +72,7 @@ bool PlaylistPlayer::Begin() noexcept {
     m_orderIndex = 1;
 
     const int n = FileCount();
-    m_changeFrames = m_sampleRate * static_cast<uint32_t>(m_changeSeconds);
+    m_changeFrames = m_sampleRate * static_cast<uint64_t>(m_changeSeconds);
     m_current = &m_items[0];
     m_next = &m_items[1];
     m_current->m_path = &m_paths[m_order[0]];

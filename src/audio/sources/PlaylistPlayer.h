@@ -20,7 +20,7 @@ public:
 
     /// The settings of one segment start; `position` is the frame of the segment it starts at.
     void Setup(const std::vector<CFileEntry>* files, bool shuffle, int changeSeconds,
-               uint32_t sampleRate, uint32_t transitionFrames, uint32_t position) noexcept;
+               uint64_t sampleRate, uint64_t transitionFrames, uint64_t position) noexcept;
     /// Builds the order and opens the first file. An empty list succeeds and plays silence.
     bool Begin() noexcept;
     /// One stereo frame; fails when a file due for its turn cannot be opened.
@@ -42,19 +42,19 @@ private:
     bool m_shuffle = false;
     int m_itemKind = 0; // looping items
     int m_changeSeconds = 60;
-    uint32_t m_sampleRate = 44100;
-    uint32_t m_transitionFrames = 0;
-    uint32_t m_position = 0;
+    uint64_t m_sampleRate = 44100;
+    uint64_t m_transitionFrames = 0;
+    uint64_t m_position = 0;
     const char* m_errorText = "";
     bool m_started = false;
-    uint32_t m_changeFrames = 0;
+    uint64_t m_changeFrames = 0;
     std::vector<int> m_order;
     bool m_orderFilled = false;
     int m_orderIndex = 0;
     CPlItem* m_current = nullptr;
     CPlItem* m_next = nullptr;
-    uint32_t m_transitionStart = 0;
-    uint32_t m_transitionEnd = 0;
+    uint64_t m_transitionStart = 0;
+    uint64_t m_transitionEnd = 0;
     CPlItemLoop m_items[2];
     char m_errorBuffer[4160] = {};
 };

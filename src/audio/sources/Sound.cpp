@@ -9,9 +9,9 @@ CSound::~CSound() {
         m_effects->Release();
 }
 
-void CSound::Prepare(uint32_t sampleRate, uint32_t sessionSeconds, CSegment* segment,
-                     EffectsChain* effects, uint32_t startFrame, uint32_t endFrame,
-                     uint32_t framesIntoSegment, uint32_t segmentFrames, uint32_t absolutePosition,
+void CSound::Prepare(uint64_t sampleRate, uint64_t sessionSeconds, CSegment* segment,
+                     EffectsChain* effects, uint64_t startFrame, uint64_t endFrame,
+                     uint64_t framesIntoSegment, uint64_t segmentFrames, uint64_t absolutePosition,
                      CBrainwavesGlobal* sessionEntrainment, CBilateralGlobal* sessionBilateral,
                      const CGraph* volumeGraph) noexcept {
     m_sampleRate = sampleRate;
@@ -69,7 +69,7 @@ double CSound::FadeEnvelope() const noexcept {
     const double fadeOutSeconds = m_segment->m_fadeOutSeconds;
     if (!m_fadeFramesValid || fadeInSeconds != m_fadeFramesIn ||
         fadeOutSeconds != m_fadeFramesOut) {
-        uint32_t secondsLong = m_sampleRate ? m_segmentFrames / m_sampleRate : 0;
+        uint64_t secondsLong = m_sampleRate ? m_segmentFrames / m_sampleRate : 0;
         double fadeIn = fadeInSeconds;
         double fadeOut = fadeOutSeconds;
         if (secondsLong < fadeIn + fadeOut) {
@@ -77,15 +77,15 @@ double CSound::FadeEnvelope() const noexcept {
             fadeIn = fadeIn / sum * secondsLong;
             fadeOut = fadeOut / sum * secondsLong;
         }
-        m_fadeInFrames = static_cast<uint32_t>(m_sampleRate * fadeIn);
-        m_fadeOutFrames = static_cast<uint32_t>(m_sampleRate * fadeOut);
+        m_fadeInFrames = static_cast<uint64_t>(m_sampleRate * fadeIn);
+        m_fadeOutFrames = static_cast<uint64_t>(m_sampleRate * fadeOut);
         m_fadeFramesIn = fadeInSeconds;
         m_fadeFramesOut = fadeOutSeconds;
         m_fadeFramesValid = true;
     }
-    const uint32_t inFrames = m_fadeInFrames;
-    const uint32_t outFrames = m_fadeOutFrames;
-    uint32_t d = m_framesIntoSegment;
+    const uint64_t inFrames = m_fadeInFrames;
+    const uint64_t outFrames = m_fadeOutFrames;
+    uint64_t d = m_framesIntoSegment;
     if (d < inFrames)
         return FadeGain(m_fadeInShape, static_cast<double>(d) / inFrames);
     if (d <= m_segmentFrames - outFrames)

@@ -19,9 +19,9 @@ public:
     virtual ~CSound();
 
     /// Hands the next segment to the source; clears the error text.
-    void Prepare(uint32_t sampleRate, uint32_t sessionSeconds, CSegment* segment,
-                 EffectsChain* effects, uint32_t startFrame, uint32_t endFrame,
-                 uint32_t framesIntoSegment, uint32_t segmentFrames, uint32_t absolutePosition,
+    void Prepare(uint64_t sampleRate, uint64_t sessionSeconds, CSegment* segment,
+                 EffectsChain* effects, uint64_t startFrame, uint64_t endFrame,
+                 uint64_t framesIntoSegment, uint64_t segmentFrames, uint64_t absolutePosition,
                  CBrainwavesGlobal* sessionEntrainment, CBilateralGlobal* sessionBilateral,
                  const CGraph* volumeGraph) noexcept;
 
@@ -54,8 +54,8 @@ public:
 
     /// The text of the last failure (a static string; empty when none).
     const char* ErrorText() const noexcept { return m_errorText; }
-    uint32_t FramesIntoSegment() const noexcept { return m_framesIntoSegment; }
-    uint32_t AbsolutePosition() const noexcept { return m_absolutePosition; }
+    uint64_t FramesIntoSegment() const noexcept { return m_framesIntoSegment; }
+    uint64_t AbsolutePosition() const noexcept { return m_absolutePosition; }
 
 protected:
     /// Segment position of the current frame for property evaluation (framesIntoSegment /
@@ -68,28 +68,28 @@ protected:
         return false;
     }
 
-    uint32_t m_sampleRate = 44100;
-    uint32_t m_sessionSeconds = 0;
+    uint64_t m_sampleRate = 44100;
+    uint64_t m_sessionSeconds = 0;
     CSegment* m_segment = nullptr;
     EffectsChain* m_effects = nullptr;
     int32_t m_fadeInShape = 0;
     int32_t m_fadeOutShape = 0;
-    uint32_t m_startFrame = 0;
-    uint32_t m_endFrame = 0;
-    uint32_t m_framesIntoSegment = 0;
-    uint32_t m_segmentFrames = 0;
-    uint32_t m_absolutePosition = 0;
+    uint64_t m_startFrame = 0;
+    uint64_t m_endFrame = 0;
+    uint64_t m_framesIntoSegment = 0;
+    uint64_t m_segmentFrames = 0;
+    uint64_t m_absolutePosition = 0;
     CBrainwavesGlobal* m_sessionEntrainment = nullptr;
     CBilateralGlobal* m_sessionBilateral = nullptr;
     const CGraph* m_volumeGraph = nullptr;
     bool m_effectsActive = false;
     bool m_effectsPending = false;
-    uint32_t m_pendingEffectsFrame = 0; // the frame whose amounts FlushEffects hands over
+    uint64_t m_pendingEffectsFrame = 0; // the frame whose amounts FlushEffects hands over
     // Fade lengths in frames for the fade seconds they were worked out from (they change only
     // when the user edits the fades).
     mutable bool m_fadeFramesValid = false;
     mutable double m_fadeFramesIn = 0.0, m_fadeFramesOut = 0.0;
-    mutable uint32_t m_fadeInFrames = 0, m_fadeOutFrames = 0;
+    mutable uint64_t m_fadeInFrames = 0, m_fadeOutFrames = 0;
     const char* m_errorText = "";
 };
 

@@ -7,8 +7,8 @@
 
 namespace {
 // trunc(v) as a frame count; negative or undefined values count as 0.
-uint32_t Frames(double v) {
-    return v > 0.0 ? static_cast<uint32_t>(v) : 0;
+uint64_t Frames(double v) {
+    return v > 0.0 ? static_cast<uint64_t>(v) : 0;
 }
 } // namespace
 
@@ -59,7 +59,7 @@ bool CSoundMusicExt::Start() noexcept {
 
     // Position the range as if the segment had played from its start.
     m_loopPosition = m_loopFrames ? m_framesIntoSegment % m_loopFrames : 0;
-    const uint32_t x = m_loopFrames - m_crossfadeFrames;
+    const uint64_t x = m_loopFrames - m_crossfadeFrames;
     if (m_smoothLoop && m_crossfadeFrames > 0 && m_loopPosition >= x) {
         m_crossfading = true;
         // The start of the range is already fading in: it has played for as long as the
@@ -86,7 +86,7 @@ bool CSoundMusicExt::GenerateFrame(float& left, float& right) noexcept {
     m_reader.ReadFrame(left, right);
 
     if (m_smoothLoop && m_crossfadeFrames > 0) {
-        const uint32_t x = m_loopFrames - m_crossfadeFrames;
+        const uint64_t x = m_loopFrames - m_crossfadeFrames;
         if (m_loopPosition == x) {
             m_crossfading = true;
             m_secondReader.SeekFrame(m_rangeStartFrame);

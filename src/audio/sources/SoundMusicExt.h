@@ -4,8 +4,8 @@
 // start (ranges of at least 5 seconds). Files are opened at Start; mixer thread only, apart from
 // construction and destruction.
 
-#include "audio/sources/Sound.h"
 #include "audio/io/SoundFileReader.h"
+#include "audio/sources/Sound.h"
 
 #include <cstdint>
 
@@ -25,13 +25,13 @@ private:
     bool m_readersOpen = false;
     bool m_hasPath = false;
     uint64_t m_fileFrames = 0;
-    uint32_t m_rangeStartFrame = 0;
-    uint32_t m_loopFrames = 0;
-    uint32_t m_loopPosition = 0;
+    uint64_t m_rangeStartFrame = 0;
+    uint64_t m_loopFrames = 0;
+    uint64_t m_loopPosition = 0;
     bool m_playOnce = false;
     bool m_simpleLoop = false;
     bool m_smoothLoop = false;
     bool m_crossfading = false;
-    uint32_t m_crossfadeFrames = 0;
+    uint64_t m_crossfadeFrames = 0;
     char m_errorBuffer[4160] = {};
 };

@@ -73,11 +73,11 @@ void CSoundSuggestions::Shuffle() noexcept {
         std::swap(m_order[0], m_order[1 + RandomBelow(n - 1)]);
 }
 
-uint32_t CSoundSuggestions::GapFrames(double seconds) const noexcept {
-    return static_cast<uint32_t>(Frames(m_sampleRate * seconds));
+uint64_t CSoundSuggestions::GapFrames(double seconds) const noexcept {
+    return static_cast<uint64_t>(Frames(m_sampleRate * seconds));
 }
 
-CSoundSuggestions::Placement CSoundSuggestions::LocateInList(uint32_t d) noexcept {
+CSoundSuggestions::Placement CSoundSuggestions::LocateInList(uint64_t d) noexcept {
     auto& seg = static_cast<CSegmentSuggestions&>(*m_segment);
     const uint64_t gap = GapFrames(seg.m_gap.m_value);
     const int count = std::min(m_fileCount, static_cast<int>(m_paths.size()));
@@ -91,7 +91,7 @@ CSoundSuggestions::Placement CSoundSuggestions::LocateInList(uint32_t d) noexcep
         }
         if (d < at + length) {
             m_index = i;
-            m_seekOffset = static_cast<uint32_t>(d - at);
+            m_seekOffset = static_cast<uint64_t>(d - at);
             m_remaining = length - m_seekOffset;
             m_remainingSet = true;
             m_nextStart = at + length + gap;
@@ -107,7 +107,7 @@ CSoundSuggestions::Placement CSoundSuggestions::LocateInList(uint32_t d) noexcep
     return Placement::NotFound;
 }
 
-bool CSoundSuggestions::OpenNextFile(uint32_t d) noexcept {
+bool CSoundSuggestions::OpenNextFile(uint64_t d) noexcept {
     if (m_readerOpen) {
         m_reader.Close();
         m_readerOpen = false;
@@ -148,7 +148,7 @@ bool CSoundSuggestions::GenerateFrame(float& left, float& right) noexcept {
     left = right = 0.0f;
     if (m_fileCount == 0)
         return true;
-    const uint32_t d = m_framesIntoSegment;
+    const uint64_t d = m_framesIntoSegment;
     if (!m_playing) {
         if (d < m_nextStart || m_index >= m_fileCount)
             return true;

@@ -5,8 +5,8 @@
 // builds strings; a voice file is opened (and, in list order, the lengths are measured) only
 // when the next file is due.
 
-#include "audio/sources/Sound.h"
 #include "audio/io/SoundFileReader.h"
+#include "audio/sources/Sound.h"
 
 #include <cstdint>
 #include <string>
@@ -24,10 +24,10 @@ private:
     /// Where a start inside the segment falls when the files are laid out in list order.
     enum class Placement { InsideFile, InsideGap, NotFound };
 
-    bool OpenNextFile(uint32_t d) noexcept;
-    Placement LocateInList(uint32_t d) noexcept;
+    bool OpenNextFile(uint64_t d) noexcept;
+    Placement LocateInList(uint64_t d) noexcept;
     void Shuffle() noexcept;
-    uint32_t GapFrames(double seconds) const noexcept;
+    uint64_t GapFrames(double seconds) const noexcept;
 
     bool m_shuffle = false;
     bool m_playing = false;
@@ -35,7 +35,7 @@ private:
     uint64_t m_remaining = 0;
     uint64_t m_nextStart = 0;
     int m_index = 0;
-    uint32_t m_seekOffset = 0;
+    uint64_t m_seekOffset = 0;
     bool m_remainingSet = false;
     std::vector<int> m_order;
     SoundFileReader m_reader;

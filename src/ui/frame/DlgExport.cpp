@@ -1,6 +1,7 @@
 #include "ui/frame/DlgExport.h"
 
 #include "audio/engine/AudioMixer.h"
+#include "audio/io/ExportFormat.h"
 #include "media/cd/CdPrepareJob.h"
 #include "media/cd/DiscWriterLibburn.h"
 #include "media/export/ExportEndPlayer.h"
@@ -135,7 +136,12 @@ ExportResult CDlgExport::RunExport() {
         ShowMessage("Export", "Failed to start the export.", {}, MessageIcon::Exclamation, MB_OK);
         return ExportResult::Failed;
     }
-    m_format->SetText(FormatName(options.exportFormatType));
+    // A bit rate the format cannot carry at this rate gives way to the nearest it can: say so.
+    const std::string bitrateNotice =
+        BitrateNotice(options.exportFormatType, sampleRate, BitrateOfIndex(options.exportCompress));
+    m_format->SetText(bitrateNotice.empty() ? FormatName(options.exportFormatType)
+                                            : FormatName(options.exportFormatType) + " - " +
+                                                  QString::fromStdString(bitrateNotice));
     m_length->SetText(QString::fromStdString(ExportLengthText(mixer.GetTotalFrames(), sampleRate)));
 
     ExportSettings settings;

@@ -310,10 +310,10 @@ TEST_F(DeviceTest, TheDeviceReceivesExactlyTheRender) {
     UseDriver("disk");
     tone_session::Build(doc, 10, 0.0, 0.1, 1000); // 1 s
     doc.m_volumeGraph.SetFlat(0.3);               // and a master gain, to see it applied
-    // Rendered in the device's blocks: per-block values (the gain, the effects' parameters)
-    // then change at the same frames.
+    // Rendered through the playback hand-off in the device's blocks: per-block values (the
+    // gain, the effects' parameters) then change at the same frames, up to the last block.
     const std::vector<float> reference =
-        tone_session::Render(doc, 44100, AudioDevice::BufferFramesFor(44100));
+        tone_session::RenderPlayback(doc, 44100, AudioDevice::BufferFramesFor(44100));
     uint64_t played = 0;
     {
         AudioDevice device;

@@ -3,11 +3,13 @@
 // Failures are provoked with a file-size limit (RLIMIT_FSIZE) on the test process.
 #include "audio/engine/ExportJob.h"
 #include "audio/io/ExportFormat.h"
+#include "audio/io/FileEncoder.h"
 #include "audio/io/PcmConvert.h"
 
 #include "../../model/TempFolder.h"
 #include "../../model/TestSupport.h"
 #include "../EncoderTestSupport.h"
+#include "../ToneSession.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +156,7 @@ TEST_F(ExportJobTest, LoopEndRules) {
         {2500, 2500, 1000, 2500}, // ends on the last frame, partial last block
         {3000, 3000, 1000, 3000}, // ends on a block boundary without an empty pull
         {2500, 1200, 1000, 1200}, // renderer ends early: an empty block ends the export
-        {2500, 9000, 1000, 3000}, // renderer runs on: the block that passes the end is kept
+        {2500, 9000, 1000, 2500}, // renderer runs on: the block that passes the end is cut
         {2500, 2500, 333, 2500},  // short blocks
         {1, 1, 1000, 1},          {0, 0, 1000, 0},
     };
@@ -265,6 +267,28 @@ TEST_F(ExportJobTest, FailedWriteKeepsTheExistingFile) {
     }
 }
 
+// A 23:59:59 render at 96000 Hz announces more frames than 32 bits hold: the loop, the
+// progress and the length label count them in 64 bits (only the first blocks are rendered).
+TEST_F(ExportJobTest, DayLongRenderCountsPast32Bits) {
+    const std::uint64_t total = 86399ULL * 96000; // 8294304000
+    SineSource source(total, 96000);
+    source.SetDeliverable(5000);
+    ExportSettings s = Settings("long.wav");
+    s.sampleRate = 96000;
+    ExportJob job(source, s);
+    UseClock(job, 150);
+    Record(job);
+    ASSERT_EQ(job.Run(), ExportResult::Finished);
+    EXPECT_EQ(job.TotalFrames(), total);
+    EXPECT_EQ(job.FramesDone(), 5000u);
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports[1].totalFrames, total);
+    EXPECT_DOUBLE_EQ(reports[1].fraction, 0.0);
+    EXPECT_DOUBLE_EQ(reports[2].fraction, 1000.0 / static_cast<double>(total - 1));
+    EXPECT_EQ(ExportLengthText(total, 96000), "23:59:59");
+    EXPECT_TRUE(IsLargeFile(total, kSampleInt16));
+}
+
 TEST_F(ExportJobTest, TenMinuteSessionExportsExactlyItsFrames) {
     // A 20-minute session whose last segment ends at 50 %: the renderer announces 10 minutes.
     const unsigned rate = 11025;
@@ -288,6 +312,50 @@ TEST_F(ExportJobTest, TenMinuteSessionExportsExactlyItsFrames) {
         EXPECT_EQ(w.ints[2 * i + 1] >> 16, FloatToPcm16(source.RightAt(i))) << i;
     }
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The mixer through the export loop: every file holds exactly the session's frames, the
+// compressed ones as their decoders report them (MP3 through its Info tag, OGG through the
+// granule position of its last page), however the session divides into 1000-frame blocks.
+TEST_F(ExportJobTest, MixerExportsExactlyTheSessionFrames) {
+    struct Case {
+        unsigned rate;
+        double end; // of the only segment, in a 10-second session
+        int format;
+        std::uint64_t frames;
+    };
+    const Case cases[] = {
+        {44100, 0.49, kFormatWav, 216090}, {11025, 1.0, kFormatWav, 110250},
+        {44100, 0.49, kFormatMp3, 216090}, {11025, 1.0, kFormatMp3, 110250},
+        {48000, 0.49, kFormatMp3, 235200}, {44100, 0.49, kFormatOgg, 216090},
+        {11025, 1.0, kFormatOgg, 110250},
+    };
+    const bool ffmpeg = FfmpegAvailable();
+    for (const Case& c : cases) {
+        if (c.format != kFormatWav && !ffmpeg)
+            continue;
+        CVarnuDoc doc;
+        tone_session::Build(doc, 10, 0.0, c.end, 440.0);
+        CAudioMixer mixer;
+        ASSERT_TRUE(mixer.StartExport(tone_session::StartInfo(doc, c.rate)));
+        ASSERT_EQ(mixer.GetTotalFrames(), c.frames);
+        ExportSettings s = Settings("exact" + std::to_string(c.format), c.format);
+        s.sampleRate = c.rate;
+        ExportJob job(mixer, s);
+        ASSERT_EQ(job.Run(), ExportResult::Finished);
+        mixer.StopExport();
+        EXPECT_EQ(job.FramesDone(), c.frames);
+        std::uint64_t written = 0;
+        if (c.format == kFormatWav) {
+            written = static_cast<std::uint64_t>(ReadWav(s.path).info.frames);
+        } else {
+            std::vector<float> decoded;
+            ASSERT_TRUE(DecodeWithFfmpeg(s.path, c.rate, decoded));
+            written = decoded.size() / 2;
+        }
+        EXPECT_EQ(written, c.frames) << c.rate << " Hz, format " << c.format;
+        std::filesystem::remove(s.path);
+    }
 }
 
 } // namespace

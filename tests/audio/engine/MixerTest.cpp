@@ -2,6 +2,7 @@
 // values are computed here from the formulas (sine partials, fade curves, frame counts), not by
 // calling the code under test; a failing render leaves a .actual file with the raw frames.
 #include "../../model/TestSupport.h"
+#include "../../support/AllocationCounter.h"
 
 #include "audio/dsp/EffectsChain.h"
 #include "audio/engine/AudioMixer.h"
@@ -86,20 +87,24 @@ TEST_F(NewSession, RendersExactlyToTheLastSegmentEnd) {
     CAudioMixer mixer;
     ASSERT_TRUE(mixer.StartExport(StartInfo(doc, 44100)));
     EXPECT_EQ(mixer.GetTotalFrames(), 13230000u); // trunc(600 x 0.5 x 44100)
-    // Export blocks of 1000 frames: the frames delivered while the mixer still runs are exactly
-    // the session's; the request after the end gets one silent block, then nothing.
-    std::vector<float> buffer(2 * 1000);
-    uint64_t frames = 0;
-    while (true) {
-        unsigned n = mixer.PullFrames(buffer.data(), 1000);
-        ASSERT_EQ(n, 1000u);
-        if (!mixer.IsRunning())
-            break;
-        frames += n;
+    // Export blocks that do not divide the session: the frames delivered are exactly the
+    // session's, the last block cut to what remains; then nothing.
+    for (unsigned block : {7001u}) {
+        CAudioMixer m;
+        ASSERT_TRUE(m.StartExport(StartInfo(doc, 44100)));
+        std::vector<float> buffer(2 * block);
+        uint64_t frames = 0;
+        unsigned last = 0;
+        while (unsigned n = m.PullFrames(buffer.data(), block)) {
+            frames += n;
+            last = n;
+        }
+        EXPECT_EQ(frames, 13230000u);
+        EXPECT_EQ(last, 13230000u % block);
+        EXPECT_FALSE(m.IsRunning());
+        EXPECT_EQ(m.PullFrames(buffer.data(), block), 0u);
+        m.StopExport();
     }
-    EXPECT_EQ(frames, 13230000u);
-    EXPECT_EQ(buffer[0], 0.0f);
-    EXPECT_EQ(mixer.PullFrames(buffer.data(), 1000), 0u);
     mixer.StopExport();
 }
 
@@ -120,7 +125,7 @@ TEST_F(NewSession, RenderingAheadDeliversTheSameBlocks) {
     };
     const std::vector<float> plain = render(false);
     const std::vector<float> ahead = render(true);
-    EXPECT_EQ(plain.size(), 2 * (30u * 44100 + 1000));
+    EXPECT_EQ(plain.size(), 2 * 30u * 44100);
     ASSERT_EQ(plain.size(), ahead.size());
     EXPECT_TRUE(plain == ahead);
 
@@ -160,7 +165,7 @@ TEST_F(NewSession, ToneMatchesTheSineReference) {
     ASSERT_TRUE(mixer.StartExport(StartInfo(doc, 44100)));
     std::vector<float> out = RenderAll(mixer);
     mixer.StopExport();
-    ASSERT_GE(out.size(), 2u * 264600); // the last block may run past the end
+    ASSERT_EQ(out.size(), 2u * 264600); // trunc(10 x 0.6 x 44100) frames, no more
     // Silent before the segment; 0.15 x sine inside. The effects chain at rest only adds its
     // 20 Hz high-pass: about 0.07 rad of phase lead at 441 Hz, so up to 0.011 off the sine.
     double worst = 0;
@@ -206,6 +211,93 @@ TEST_F(NewSession, MuteSoloAndVolumeGraph) {
     EXPECT_EQ(render(), 0.0);
     doc.m_volumeGraph.SetFlat(1.0);
     EXPECT_NEAR(render(), 2 * one, 0.002);
+}
+
+// Muting while playing, across a segment's end: the later segments of the track must still
+// come (at 4-6 s on the other mixer track, and at 7-10 s after the one that ended muted).
+TEST_F(NewSession, MutingAcrossASegmentEndKeepsTheLaterSegments) {
+    doc.m_sessionSeconds = 10;
+    AddTone(doc, 0.0, 0.3, 500);
+    AddTone(doc, 0.4, 0.6, 500);
+    AddTone(doc, 0.7, 1.0, 500);
+    const double one = 0.15 / std::sqrt(2.0);
+    const unsigned rate = 11025, block = 1050; // 2, 4 and 5 s fall on block boundaries
+    for (double unmuteAt : {4.0, 5.0}) {
+        doc.m_tracks.ClearMuteSolo();
+        CAudioMixer mixer;
+        ASSERT_TRUE(mixer.StartPlayback(StartInfo(doc, rate)));
+        std::vector<float> out, buffer(2 * block);
+        while (out.size() < 2u * 10 * rate) {
+            const double t = double(out.size() / 2) / rate;
+            doc.m_tracks.Get(3)->m_mute = t >= 2.0 && t < unmuteAt;
+            mixer.RefreshTrackStates(doc.m_tracks);
+            ASSERT_EQ(mixer.StreamProc(buffer.data(), block * 8), block * 8);
+            out.insert(out.end(), buffer.begin(), buffer.end());
+        }
+        mixer.StopPlayback();
+        auto rms = [&](double from, double to) {
+            return Rms(out, size_t(from * rate) + 10, size_t(to * rate) - 10, 0);
+        };
+        EXPECT_NEAR(rms(0.0, 2.0), one, 0.002) << unmuteAt;
+        EXPECT_EQ(rms(2.0, unmuteAt), 0.0) << unmuteAt;
+        EXPECT_NEAR(rms(unmuteAt + 0.1, 6.0), one, 0.002) << unmuteAt; // past the filter settling
+        EXPECT_EQ(rms(6.0, 7.0), 0.0) << unmuteAt;
+        EXPECT_NEAR(rms(7.0, 10.0), one, 0.002) << unmuteAt;
+    }
+}
+
+// A session of 23:59:59 at 88200 and 96000 Hz passes 2^32 frames: totals, positions and
+// segment frames stay exact. Only the last frames are rendered, from a start near the end.
+TEST_F(NewSession, DayLongSessionsAtHighRatesCountPast32Bits) {
+    doc.m_sessionSeconds = 86399;
+    AddTone(doc, 0.5, 1.0, 500);
+    for (uint32_t rate : {88200u, 96000u}) {
+        const uint64_t total = 86399ULL * rate; // 7620391800, 8294304000
+        ASSERT_GT(total, 1ULL << 32);
+        const double from = 1.0 - 5000.0 / static_cast<double>(total);
+        const auto start = static_cast<uint64_t>(86399 * from * rate);
+        CAudioMixer mixer;
+        ASSERT_TRUE(mixer.StartExport(StartInfo(doc, rate, from)));
+        EXPECT_EQ(mixer.GetTotalFrames(), total);
+        EXPECT_EQ(mixer.GetPosition(), start);
+        std::vector<float> out = RenderAll(mixer, 1000);
+        mixer.StopExport();
+        EXPECT_EQ(mixer.GetPosition(), total);
+        ASSERT_EQ(out.size(), 2 * (total - start)) << rate;
+        // The segment (frames 0.5 x total .. total) sounds up to its last frame.
+        EXPECT_NEAR(Rms(out, 0, out.size() / 2, 0), 0.15 / std::sqrt(2.0), 0.01) << rate;
+        float peak = 0;
+        for (size_t f = out.size() / 2 - 200; f < out.size() / 2; ++f)
+            peak = std::max(peak, std::fabs(out[2 * f]));
+        EXPECT_GT(peak, 0.1f) << rate;
+    }
+}
+
+// What a mixer allocates follows the segments, not the tracks: a track without segments costs
+// next to nothing, and a track with segments holds effects sized for the session's rate.
+TEST_F(NewSession, MemoryFollowsTheSegmentsNotTheTracks) {
+    using namespace allocation_counter;
+    doc.m_sessionSeconds = 60;
+    AddTone(doc, 0.0, 1.0, 500);
+    auto startBytes = [&](uint32_t rate) {
+        CAudioMixer mixer;
+        Bytes() = 0;
+        Armed() = true;
+        const bool started = mixer.StartExport(StartInfo(doc, rate));
+        Armed() = false;
+        EXPECT_TRUE(started);
+        mixer.StopExport();
+        return static_cast<double>(Bytes().load());
+    };
+    const double one = startBytes(44100);
+    for (int i = 0; i < 200; ++i)
+        doc.m_tracks.InsertTrack(-1, i % 7);
+    const double many = startBytes(44100);
+    EXPECT_LT(many - one, 200 * 2000.0) << "bytes per empty track: " << (many - one) / 200;
+    // The effects of the one mixer track with a segment grow with the rate.
+    EXPECT_LT(one, 1.5e6) << one;
+    EXPECT_LT(startBytes(22050), 0.8 * one);
+    EXPECT_GT(startBytes(96000), 1.5 * one);
 }
 
 TEST_F(NewSession, OverlappingSegmentsPlayOnBothMixerTracks) {

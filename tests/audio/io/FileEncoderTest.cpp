@@ -354,6 +354,62 @@ TEST(FileEncoderChannels, MonoFilesHaveOneChannel) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The sample rate in the header of an MP3 file's first frame (0 when none is found).
+unsigned Mp3HeaderRate(const std::string& bytes) {
+    static const unsigned kRates[4][3] = {
+        {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    for (std::size_t i = 0; i + 3 < bytes.size(); ++i) {
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        if (static_cast<unsigned char>(bytes[i]) != 0xFF || (b1 & 0xE0) != 0xE0)
+            continue;
+        const unsigned index = (static_cast<unsigned char>(bytes[i + 2]) >> 2) & 3;
+        return index < 3 ? kRates[(b1 >> 3) & 3][index] : 0;
+    }
+    return 0;
+}
+
+// An MP3 file keeps the session's rate whatever the bit rate; a bit rate that MP3 cannot carry
+// at that rate gives way to the nearest it can, and the note says so.
+TEST(FileEncoder, Mp3KeepsTheSessionRateAndNamesABitRateItCannotCarry) {
+    TempFolder dir;
+    RecordingMessageBox messages;
+    for (unsigned rate : {48000u, 44100u, 22050u, 11025u}) {
+        for (int bitrateIndex : {0, 6}) {
+            const unsigned frames = rate / 2;
+            SineSource sine(frames, rate);
+            const std::string path = dir / "rate.mp3";
+            ASSERT_TRUE(Encode(path, kFormatMp3, bitrateIndex, 0, rate, SineFrames(sine, frames)));
+            EXPECT_EQ(Mp3HeaderRate(ReadBytes(path)), rate) << rate << " " << bitrateIndex;
+        }
+    }
+    struct Case {
+        int format;
+        unsigned rate;
+        int kbps;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {kFormatMp3, 48000, 112, ""},
+        {kFormatMp3, 44100, 320, ""},
+        {kFormatMp3, 22050, 160, ""},
+        {kFormatMp3, 22050, 320,
+         "MP3 at 22050 Hz cannot carry 320 kbit/s: 160 kbit/s is used instead."},
+        {kFormatMp3, 11025, 112,
+         "MP3 at 11025 Hz cannot carry 112 kbit/s: 64 kbit/s is used instead."},
+        {kFormatOgg, 44100, 192, ""},
+        {kFormatWav, 11025, 320, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BitrateNotice(c.format, c.rate, c.kbps), c.notice) << c.rate << " " << c.kbps;
+    // Vorbis has its own limits at low rates; the note names the rate the writer takes.
+    const int oggLow = CarriedBitrateKbps(kFormatOgg, 11025, 320);
+    EXPECT_LT(oggLow, 320);
+    EXPECT_EQ(BitrateNotice(kFormatOgg, 11025, 320),
+              "OGG at 11025 Hz cannot carry 320 kbit/s: " + std::to_string(oggLow) +
+                  " kbit/s is used instead.");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 struct CompressedCase {
     int format;
     unsigned rate;

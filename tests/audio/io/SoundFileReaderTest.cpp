@@ -423,28 +423,26 @@ TEST_F(SoundFileReaderTest, RewindAndSeekMatchAnUninterruptedRead) {
         const std::vector<Frame> again = ReadN(reader, 12345);
         for (std::size_t i = 0; i < again.size(); ++i)
             ASSERT_EQ(again[i].l, all[i].l) << i;
+        // Any target, where the two rates meet or not: the frames after the seek are those of
+        // the uninterrupted read from the target on (a resampled file lands on the same
+        // frames whichever way it was started).
         int checked = 0;
-        for (std::uint64_t target : {std::uint64_t{c.rate}, std::uint64_t{3 * c.rate / 2},
-                                     std::uint64_t{7}, std::uint64_t{c.rate * 2 + 11}}) {
-            // Where the quotient target / rate lands in the file's own frames; only targets
-            // that fall on a common instant of both rates can be compared frame by frame.
-            const double seconds = static_cast<float>(target) / static_cast<float>(c.rate);
-            const auto fileFrame = static_cast<std::uint64_t>(seconds * reader.FileRate());
-            if ((fileFrame * c.rate) % reader.FileRate() != 0)
-                continue;
-            const std::size_t expectedStart = fileFrame * c.rate / reader.FileRate();
-            if (expectedStart + 3000 > total)
+        for (std::uint64_t target :
+             {std::uint64_t{c.rate}, std::uint64_t{3 * c.rate / 2}, std::uint64_t{7},
+              std::uint64_t{c.rate * 2 + 11}, std::uint64_t{1}, std::uint64_t{333},
+              std::uint64_t{c.rate + 99}}) {
+            if (target + 3000 > total)
                 continue;
             ++checked;
             ASSERT_TRUE(reader.SeekFrame(target));
             const std::vector<Frame> after = ReadN(reader, 3000);
             double worst = 0.0;
             for (std::size_t i = 0; i < after.size(); ++i)
-                worst = std::max(
-                    worst, std::abs(static_cast<double>(after[i].l) - all[expectedStart + i].l));
+                worst =
+                    std::max(worst, std::abs(static_cast<double>(after[i].l) - all[target + i].l));
             EXPECT_LE(worst, c.tolerance) << "seek to " << target;
         }
-        EXPECT_GE(checked, 2);
+        EXPECT_GE(checked, 5);
     }
 }
 

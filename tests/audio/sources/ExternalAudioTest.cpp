@@ -170,3 +170,50 @@ TEST_F(ExternalAudio, MixerReportsAnUnusablePathAndAcceptsAnEmptyPath) {
         EXPECT_EQ(Peak(r, 0, r.first + r.Frames()), 0.0f);
     }
 }
+
+// A file at 22050 Hz with single-frame clicks, in a 44100 or 48000 Hz session: each click lands
+// on the same session frame (where its time puts it) whether the segment was rendered from its
+// start or started in its middle at frames that fall between the file's frames.
+TEST_F(ExternalAudio, ResampledFileLandsOnTheSameFramesFromAnyStart) {
+    const std::string clicks = folder / "clicks.wav";
+    const int64_t clickFrames[] = {4410, 22050, 30723, 66150}; // 0.2 s .. 3 s into the file
+    ASSERT_TRUE(WriteWav(clicks, 22050, 1, 4 * 22050, [&](int64_t n, int) {
+        return std::find(std::begin(clickFrames), std::end(clickFrames), n) != std::end(clickFrames)
+                   ? 0.9f
+                   : 0.0f;
+    }));
+    for (uint32_t rate : {44100u, 48000u}) {
+        CVarnuDoc doc;
+        doc.NewSession();
+        doc.m_sessionSeconds = 10;
+        auto* ext = AddSegment<CSegmentMusicExt>(doc, 6, 0.1, 0.6); // 1 s .. 6 s
+        ext->m_path = clicks;
+        ext->m_loopMode = 0;
+        ext->m_trimEndSeconds = 4;
+        const uint64_t segmentStart = rate; // 1 s
+        // Session frame of each click, and the render frame nearest it with the largest level.
+        auto where = [&](const Render& r, int64_t click) {
+            const auto expected = static_cast<int64_t>(segmentStart) + click * rate / 22050;
+            int64_t best = -1;
+            float level = 0.0f;
+            for (int64_t f = expected - 50; f <= expected + 50; ++f)
+                if (std::fabs(r.At(static_cast<uint64_t>(f), 0)) > level)
+                    level = std::fabs(r.At(static_cast<uint64_t>(f), 0)), best = f;
+            return std::pair{best - expected, level};
+        };
+        const Render whole = RenderSession(doc, rate);
+        for (double from : {0.1 + 1.0 / (10.0 * rate), 0.1 + 3333.0 / (10.0 * rate),
+                            0.1 + 0.15 + 77.0 / (10.0 * rate)}) {
+            const Render part = RenderSession(doc, rate, from);
+            for (int64_t click : clickFrames) {
+                if (static_cast<int64_t>(segmentStart) + click * rate / 22050 <
+                    static_cast<int64_t>(part.first) + 100)
+                    continue;
+                const auto [offset, level] = where(part, click);
+                EXPECT_EQ(offset, 0) << rate << " Hz from " << part.first << ", click " << click;
+                EXPECT_EQ(offset, where(whole, click).first) << rate << " Hz, click " << click;
+                EXPECT_NEAR(level, where(whole, click).second, 0.01) << rate << " " << click;
+            }
+        }
+    }
+}
