@@ -108,8 +108,7 @@ CVarnuDoc::LoadResult CVarnuDoc::LoadFromBytes(std::vector<uint8_t> bytes, std::
     return LoadSessionData(std::move(bytes), error);
 }
 
-CVarnuDoc::LoadResult CVarnuDoc::RestoreFromBytes(std::vector<uint8_t> bytes,
-                                                  std::string* error) {
+CVarnuDoc::LoadResult CVarnuDoc::RestoreFromBytes(std::vector<uint8_t> bytes, std::string* error) {
     return LoadSessionData(std::move(bytes), error);
 }
 
@@ -202,8 +201,9 @@ bool CVarnuDoc::SaveSession(const std::string& path) {
 bool CVarnuDoc::SaveModifiedPrompt(const std::function<bool()>& save) {
     if (!m_modified)
         return true;
-    int answer = ShowMessage("Session", "The session was modified. Do you want to save the changes?",
-                             {}, MessageIcon::Question, MB_Yes | MB_No | MB_Cancel);
+    int answer =
+        ShowMessage("Session", "The session was modified. Do you want to save the changes?", {},
+                    MessageIcon::Question, MB_Yes | MB_No | MB_Cancel);
     if (answer == MB_Cancel)
         return false;
     if (answer == MB_Yes && save)

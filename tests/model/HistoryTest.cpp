@@ -1,6 +1,8 @@
 // The undo and redo history on sessions built in memory: steps are checked by comparing the
 // session's file bytes with those taken before and after each edit.
 
+#include "TempFolder.h"
+
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
 #include "model/history/SessionHistory.h"
@@ -182,6 +184,9 @@ TEST_F(HistoryTest, ValueEditsRestoreInPlaceWhilePlaying) {
 }
 
 TEST_F(HistoryTest, StructuralStepsWaitForAStopAndRebuildTheSession) {
+    TempFolder folder;
+    ASSERT_TRUE(doc.SaveSession(folder / "s.vsx"));
+    history.MarkSaved();
     std::vector<uint8_t> s0 = Bytes();
     AddTone(doc, 0.6, 0.9);
     history.Record(doc, "Add segment");
@@ -192,6 +197,8 @@ TEST_F(HistoryTest, StructuralStepsWaitForAStopAndRebuildTheSession) {
     EXPECT_EQ(Bytes(), s1) << "nothing changes while playing";
     EXPECT_EQ(history.Undo(doc, false), SessionHistory::Result::Rebuilt);
     EXPECT_EQ(Bytes(), s0);
+    EXPECT_EQ(doc.GetPath(), folder / "s.vsx");
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(history.RedoNeedsStop());
     EXPECT_EQ(history.Redo(doc, false), SessionHistory::Result::Rebuilt);
     EXPECT_EQ(Bytes(), s1);
@@ -204,7 +211,7 @@ TEST_F(HistoryTest, StructuralStepsWaitForAStopAndRebuildTheSession) {
     EXPECT_EQ(doc.m_sessionSeconds, 1200);
 }
 
-TEST(HistoryResetTest, ResetForgetsStepsAndKeepsThePath) {
+TEST(HistoryResetTest, ResetForgetsEveryStep) {
     CVarnuDoc doc;
     doc.NewSession();
     SessionHistory history;

@@ -58,7 +58,9 @@ void SessionHistory::Trim() {
     }
 }
 
-void SessionHistory::UpdateModified(CVarnuDoc& doc) const { doc.SetModified(!IsAtSavedState()); }
+void SessionHistory::UpdateModified(CVarnuDoc& doc) const {
+    doc.SetModified(!IsAtSavedState());
+}
 
 bool SessionHistory::Record(CVarnuDoc& doc, const std::string& action, uint64_t gesture) {
     std::vector<uint8_t> now = session_restore::Snapshot(doc);
@@ -121,7 +123,9 @@ bool SessionHistory::UndoNeedsStop() const {
     return CanUndo() && m_steps[m_position - 1].needsStop;
 }
 
-bool SessionHistory::RedoNeedsStop() const { return CanRedo() && m_steps[m_position].needsStop; }
+bool SessionHistory::RedoNeedsStop() const {
+    return CanRedo() && m_steps[m_position].needsStop;
+}
 
 SessionHistory::Result SessionHistory::Undo(CVarnuDoc& doc, bool playing) {
     return Move(doc, playing, true);

@@ -108,12 +108,12 @@ void ApplySegment(CSegment& live, const CSegment& target, bool playing) {
         auto& l = static_cast<CSegmentMusic&>(live);
         const auto& t = static_cast<const CSegmentMusic&>(target);
         CSmartProperty CSegmentMusic::*props[] = {
-            &CSegmentMusic::m_phrases,   &CSegmentMusic::m_repetitions,
+            &CSegmentMusic::m_phrases,       &CSegmentMusic::m_repetitions,
             &CSegmentMusic::m_improvisation, &CSegmentMusic::m_intervals,
-            &CSegmentMusic::m_density,   &CSegmentMusic::m_harmony,
-            &CSegmentMusic::m_melody,    &CSegmentMusic::m_percussions,
-            &CSegmentMusic::m_drums,     &CSegmentMusic::m_ambience,
-            &CSegmentMusic::m_performers, &CSegmentMusic::m_tempo};
+            &CSegmentMusic::m_density,       &CSegmentMusic::m_harmony,
+            &CSegmentMusic::m_melody,        &CSegmentMusic::m_percussions,
+            &CSegmentMusic::m_drums,         &CSegmentMusic::m_ambience,
+            &CSegmentMusic::m_performers,    &CSegmentMusic::m_tempo};
         for (auto p : props)
             CopyIfChanged(l.*p, t.*p);
         break;

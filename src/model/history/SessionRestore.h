@@ -22,10 +22,10 @@ std::vector<uint8_t> LayoutKey(const CVarnuDoc& doc);
 
 /// How a state was put back.
 enum class Outcome {
-    InPlace,  ///< every object kept; only values, modes, graphs, names and flags changed
-    Rebuilt,  ///< tracks and segments were replaced: pointers into the old ones are invalid
-    Refused,  ///< the layout differs while playing: nothing changed
-    Failed    ///< the bytes could not be read: nothing changed
+    InPlace, ///< every object kept; only values, modes, graphs, names and flags changed
+    Rebuilt, ///< tracks and segments were replaced: pointers into the old ones are invalid
+    Refused, ///< the layout differs while playing: nothing changed
+    Failed   ///< the bytes could not be read: nothing changed
 };
 
 /// Puts the state `bytes` into `doc`. While `playing`, only an in-place restore is allowed, and

@@ -26,11 +26,11 @@
 struct ScheduleVoice {
     enum class Kind { Empty, Tone, Noise };
     Kind kind = Kind::Empty;
-    double carrier = 0.0;  // Hz
-    double beat = 0.0;     // Hz, >= 0
+    double carrier = 0.0;    // Hz
+    double beat = 0.0;       // Hz, >= 0
     bool leftHigher = false; // "+": the left ear hears carrier + beat/2
-    int noiseType = 1;     // 0 brown, 1 pink, 2 white (the noise segment's types)
-    double level = 0.0;    // percent of full level
+    int noiseType = 1;       // 0 brown, 1 pink, 2 white (the noise segment's types)
+    double level = 0.0;      // percent of full level
 };
 
 struct ScheduleToneSet {
@@ -40,8 +40,8 @@ struct ScheduleToneSet {
 struct ScheduleLine {
     double seconds = 0.0; // from the start of the session
     std::string toneSet;
-    char enter = '=';     // '=' glide in, '<' fade in
-    char leave = '=';     // '=' glide out, '>' fade out
+    char enter = '='; // '=' glide in, '<' fade in
+    char leave = '='; // '=' glide out, '>' fade out
     bool glideWholePeriod = false;
     int lineNumber = 0;
 };
@@ -49,9 +49,9 @@ struct ScheduleLine {
 struct Schedule {
     std::map<std::string, ScheduleToneSet> toneSets;
     std::vector<ScheduleLine> lines;
-    double transitionSeconds = 60.0;       // option -F
-    std::optional<double> lengthSeconds;   // option -L
-    std::vector<std::string> warnings;     // everything left out, in file order
+    double transitionSeconds = 60.0;     // option -F
+    std::optional<double> lengthSeconds; // option -L
+    std::vector<std::string> warnings;   // everything left out, in file order
 };
 
 /// Reads a schedule's text. Returns false, with `error` set, only when no time line could be

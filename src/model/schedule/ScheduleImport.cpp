@@ -120,8 +120,8 @@ std::vector<Piece> BuildSlot(const Schedule& s, size_t count, double end, size_t
         const ScheduleLine& nextLine = s.lines[i + 1];
         const ScheduleVoice& n = VoiceAt(s, nextLine, slot);
         double te = nextLine.seconds;
-        double ts = line.glideWholePeriod ? line.seconds
-                                          : std::max(line.seconds, te - s.transitionSeconds);
+        double ts =
+            line.glideWholePeriod ? line.seconds : std::max(line.seconds, te - s.transitionSeconds);
         bool glide = line.leave == '=' && nextLine.enter == '=';
         if (b.IsOpen())
             b.Hold(ts, a.level);
@@ -232,7 +232,8 @@ ScheduleImportResult ImportSchedule(const std::string& text, CVarnuDoc& doc) {
                 segment->m_end = piece.keys.back().t / sessionSeconds;
                 segment->m_fadeInSeconds = 0;
                 segment->m_fadeOutSeconds = 0;
-                FollowKeys(segment->m_volume, piece.keys, [](const Key& k) { return k.level / 100; });
+                FollowKeys(segment->m_volume, piece.keys,
+                           [](const Key& k) { return k.level / 100; });
                 if (tone) {
                     auto& t = static_cast<CSegmentTone&>(*segment);
                     t.m_overtones.SetValue(0);

@@ -235,8 +235,9 @@ private:
         TimeBase base;
         double value = 0;
         if (tokens.empty() || !ParseTime(tokens[0], base, value)) {
-            Warn("\"" + tokens[0] + "\" is neither a tone-set, a time line nor an option line; "
-                                    "the line was left out.");
+            Warn("\"" + tokens[0] +
+                 "\" is neither a tone-set, a time line nor an option line; "
+                 "the line was left out.");
             return;
         }
         ScheduleLine line;
@@ -305,9 +306,8 @@ bool ParseSchedule(const std::string& text, Schedule& out, std::string* error) {
         parser.Line(line, ++number);
     for (const ScheduleLine& l : out.lines)
         if (!out.toneSets.count(l.toneSet))
-            out.warnings.push_back("Line " + std::to_string(l.lineNumber) +
-                                   ": the tone-set \"" + l.toneSet +
-                                   "\" is not defined; silence plays instead.");
+            out.warnings.push_back("Line " + std::to_string(l.lineNumber) + ": the tone-set \"" +
+                                   l.toneSet + "\" is not defined; silence plays instead.");
     if (out.lines.empty()) {
         if (error)
             *error = "The schedule has no time lines.";
