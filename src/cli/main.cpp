@@ -3,17 +3,18 @@
 // "varnu: FILE: what happened"; the exit status is 0 on success, 1 when a file cannot be read or
 // written, 2 for a usage error or a command this build cannot carry out yet.
 
+#include "audio/io/FileLengthQuery.h"
 #include "cli/DevicesCommand.h"
 #include "cli/PlayCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SessionJson.h"
 #include "cli/SessionText.h"
-#include "audio/io/FileLengthQuery.h"
 #include "model/DemoSession.h"
 #include "model/LibraryPaths.h"
 #include "model/MediaLength.h"
 #include "model/MessageBox.h"
 #include "model/VarnuDoc.h"
+#include "model/schedule/ScheduleImport.h"
 #include "music/Composer.h"
 #include "services/AppFolders.h"
 #include "services/LibraryInstaller.h"
@@ -47,6 +48,9 @@ const char* const kHelp =
     "  render SESSION -o OUT.(wav|mp3|ogg) [--rate HZ] [--bitrate KBPS]\n"
     "         [--sample-type 16|24|32|float] [--seed N]\n"
     "                           render a session to a sound file\n"
+    "  import SCHEDULE -o SESSION.vsx\n"
+    "                           turn a tone-set schedule (\".sbg\") into a session; what it\n"
+    "                           cannot import is listed\n"
     "  play SESSION [--from FRACTION] [--device N]\n"
     "                           play a session through the sound card from a position (0..1)\n"
     "  devices                  list the output and recording devices\n"
@@ -300,6 +304,28 @@ int CommandRender(const std::vector<std::string>& args) {
     return RunRender(doc, request);
 }
 
+int CommandImport(const std::vector<std::string>& args) {
+    Options o;
+    std::string problem;
+    if (!Parse(args, {"-o", "--output"}, {}, o, problem))
+        return Usage(problem);
+    const std::string* out = Find(o, "-o");
+    if (!out)
+        out = Find(o, "--output");
+    if (o.positional.size() != 1 || !out)
+        return Usage("import needs exactly one SCHEDULE and -o SESSION.vsx");
+    g_subject = o.positional[0];
+    CVarnuDoc doc;
+    ScheduleImportResult result = ImportScheduleFile(o.positional[0], doc);
+    for (const std::string& warning : result.warnings)
+        Report("left out or changed: " + warning);
+    if (!result.ok) {
+        Report(result.error);
+        return kFailed;
+    }
+    return Save(doc, *out) ? kOk : kFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -310,7 +336,8 @@ int main(int argc, char** argv) {
     // Segments measure their media files as sessions load; library paths need the folders.
     FileLengthQuery lengths;
     bool needsFolders = command == "new" || command == "demo" || command == "info" ||
-                        command == "convert" || command == "render" || command == "play";
+                        command == "convert" || command == "render" || command == "play" ||
+                        command == "import";
     if (needsFolders) {
         CAppFolders::Initialize();
         SetInstallationFolder(CAppFolders::Installation());
@@ -337,6 +364,8 @@ int main(int argc, char** argv) {
         result = CommandConvert(args);
     } else if (command == "render") {
         result = CommandRender(args);
+    } else if (command == "import") {
+        result = CommandImport(args);
     } else if (command == "play") {
         result = RunPlayCommand(args);
     } else if (command == "devices") {

@@ -15,7 +15,7 @@ namespace {
 constexpr double kEndlessTailSeconds = 1200.0;
 constexpr size_t kKeysPerSegment = 200; // well inside a graph's 251 points
 constexpr double kMinCarrier = 20.0, kMaxCarrier = 20000.0;
-constexpr double kMinBeat = 0.1, kMaxBeat = 100.0;
+constexpr double kMaxBeat = 100.0;
 
 struct Key {
     double t, carrier, beat, level;
@@ -143,32 +143,31 @@ std::vector<Piece> BuildSlot(const Schedule& s, size_t count, double end, size_t
     return std::move(b.done);
 }
 
-/// Sets a property to a fixed value when `y` is the same everywhere, else to a graph of the
-/// pieces' points (positions normalised to the piece).
-template <class Level>
-void FollowKeys(CSmartProperty& p, const std::vector<Key>& keys, Level level) {
+/// Sets a property to a fixed value when `value` is the same at every key, else to a graph of
+/// the keys (positions normalised to the piece, values to the property's range).
+template <class Value>
+void FollowKeys(CSmartProperty& p, const std::vector<Key>& keys, Value value) {
+    const double low = p.m_minimum, high = p.m_maximum;
+    bool flat = true;
+    for (const Key& k : keys)
+        flat = flat && value(k) == value(keys.front());
+    if (flat) {
+        p.SetValue(std::clamp(value(keys.front()), low, high));
+        return;
+    }
     double t0 = keys.front().t, t1 = keys.back().t;
     std::vector<CDPoint> points;
-    bool flat = true;
     for (const Key& k : keys) {
-        CDPoint pt{(k.t - t0) / (t1 - t0), std::clamp(level(k), 0.0, 1.0)};
-        if (!points.empty() && pt.y != points.front().y)
-            flat = false;
+        CDPoint pt{(k.t - t0) / (t1 - t0), std::clamp((value(k) - low) / (high - low), 0.0, 1.0)};
         if (!points.empty() && points.back() == pt)
             continue;
-        // Drop the middle one of three points at the same level.
+        // Of three points at the same level the middle one adds nothing.
         if (points.size() >= 2 && points.back().y == pt.y && points[points.size() - 2].y == pt.y)
             points.pop_back();
         points.push_back(pt);
     }
     points.front().x = 0;
     points.back().x = 1;
-    if (points.size() < 2)
-        points.push_back({1, points.front().y});
-    if (flat) {
-        p.SetValue(points.front().y * (p.m_maximum - p.m_minimum) + p.m_minimum);
-        return;
-    }
     p.m_graph.SetPoints(points);
     p.SetMode(PropertyMode::Graph);
 }
@@ -232,8 +231,7 @@ ScheduleImportResult ImportSchedule(const std::string& text, CVarnuDoc& doc) {
                 segment->m_end = piece.keys.back().t / sessionSeconds;
                 segment->m_fadeInSeconds = 0;
                 segment->m_fadeOutSeconds = 0;
-                FollowKeys(segment->m_volume, piece.keys,
-                           [](const Key& k) { return k.level / 100; });
+                FollowKeys(segment->m_volume, piece.keys, [](const Key& k) { return k.level; });
                 if (tone) {
                     auto& t = static_cast<CSegmentTone&>(*segment);
                     t.m_overtones.SetValue(0);
@@ -243,16 +241,13 @@ ScheduleImportResult ImportSchedule(const std::string& text, CVarnuDoc& doc) {
                         clampedBeat |= k.beat > kMaxBeat;
                         beating |= k.beat > 0;
                     }
-                    FollowKeys(t.m_carrier, piece.keys, [](const Key& k) {
-                        return (k.carrier - kMinCarrier) / (kMaxCarrier - kMinCarrier);
-                    });
+                    FollowKeys(t.m_carrier, piece.keys, [](const Key& k) { return k.carrier; });
                     if (beating) {
                         t.m_brainwaves.SetChoice(CBrainwavesLocal::SegmentEntrainment);
                         t.m_brainwaves.SetBeatType(static_cast<int32_t>(BeatType::Binaural));
                         t.m_brainwaves.m_swapChannels = piece.leftHigher.value_or(false);
-                        FollowKeys(t.m_brainwaves.m_frequency, piece.keys, [](const Key& k) {
-                            return (k.beat - kMinBeat) / (kMaxBeat - kMinBeat);
-                        });
+                        FollowKeys(t.m_brainwaves.m_frequency, piece.keys,
+                                   [](const Key& k) { return k.beat; });
                     }
                 } else {
                     auto& n = static_cast<CSegmentNoise&>(*segment);

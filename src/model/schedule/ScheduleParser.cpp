@@ -25,6 +25,13 @@ std::vector<std::string> Tokens(const std::string& s) {
     return out;
 }
 
+std::string Join(const std::vector<std::string>& tokens) {
+    std::string out;
+    for (const std::string& t : tokens)
+        out += (out.empty() ? "" : " ") + t;
+    return out;
+}
+
 /// A whole decimal number (digits and at most one point); false for anything else.
 bool ParseNumber(const std::string& s, double& v) {
     if (s.empty() || s.find_first_not_of("0123456789.") != std::string::npos ||
@@ -235,7 +242,7 @@ private:
         TimeBase base;
         double value = 0;
         if (tokens.empty() || !ParseTime(tokens[0], base, value)) {
-            Warn("\"" + tokens[0] +
+            Warn("\"" + Join(tokens) +
                  "\" is neither a tone-set, a time line nor an option line; "
                  "the line was left out.");
             return;
