@@ -142,7 +142,8 @@ TEST(ScheduleImportTest, VoicePositionsBecomeTracksAndStretchesSegments) {
     EXPECT_EQ(noise.m_name, "Noise 2");
 
     // "+" and "-" beats have opposite channels, so a and b are two tones that cross-fade in
-    // 9..10 min; c comes after a fade through silence in 19..20 min.
+    // 9..10 min; c comes after a fade through silence in 19..20 min, and leaves through silence
+    // too ("--"): it has faded out half-way through the last minute.
     ASSERT_EQ(tones.m_segments.GetCount(), 3);
     auto* a = static_cast<CSegmentTone*>(tones.m_segments.Get(0));
     auto* b = static_cast<CSegmentTone*>(tones.m_segments.Get(1));
@@ -153,7 +154,7 @@ TEST(ScheduleImportTest, VoicePositionsBecomeTracksAndStretchesSegments) {
     EXPECT_DOUBLE_EQ(b->m_start, 540.0 / 1800);
     EXPECT_DOUBLE_EQ(b->m_end, 1170.0 / 1800);
     EXPECT_DOUBLE_EQ(c->m_start, 1170.0 / 1800);
-    EXPECT_DOUBLE_EQ(c->m_end, 1.0);
+    EXPECT_DOUBLE_EQ(c->m_end, 1770.0 / 1800);
     EXPECT_TRUE(a->m_brainwaves.m_swapChannels);
     EXPECT_FALSE(b->m_brainwaves.m_swapChannels);
     EXPECT_EQ(c->m_brainwaves.GetChoice(), CBrainwavesLocal::NoEntrainment);

@@ -196,7 +196,7 @@ ScheduleImportResult ImportSchedule(const std::string& text, CVarnuDoc& doc) {
         end = CVarnuDoc::kMaxSessionSeconds;
     }
     size_t count = 0;
-    while (count < s.lines.size() && (count == 0 || s.lines[count].seconds < end))
+    while (count < s.lines.size() && (count == 0 || s.lines[count].seconds <= end))
         ++count;
     if (count < s.lines.size())
         warn("Time lines after the end of the session were left out.");
