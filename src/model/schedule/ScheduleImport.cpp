@@ -227,6 +227,7 @@ ScheduleImportResult ImportSchedule(const std::string& text, CVarnuDoc& doc) {
                 auto segment = CreateSegment(
                     static_cast<int32_t>(tone ? SegmentKind::Tone : SegmentKind::Noise));
                 segment->m_name = piece.name;
+                segment->m_colour = doc.m_tracks.Get(track)->m_colour;
                 segment->m_start = piece.keys.front().t / sessionSeconds;
                 segment->m_end = piece.keys.back().t / sessionSeconds;
                 segment->m_fadeInSeconds = 0;
