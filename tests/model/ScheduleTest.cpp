@@ -191,4 +191,65 @@ TEST(ScheduleImportTest, LongSchedulesSplitSegmentsBeforeTheirGraphsFillUp) {
         EXPECT_DOUBLE_EQ(segments.Get(i)->m_start, segments.Get(i - 1)->m_end);
 }
 
+// Mangled schedules (characters dropped, doubled or replaced, deterministic draws) must import
+// or be refused without harm: every imported session has valid segments and graphs and reads
+// back from its own file bytes.
+TEST(ScheduleImportTest, MangledSchedulesImportSoundlyOrNotAtAll) {
+    const std::string seed = "-SE -F 20000 -L 01:00:00\n"
+                             "a: 200+10/40 pink/20 150-4/10 -\n"
+                             "b: 9999999+999/900 white/100 30/5 brown/3\n"
+                             "NOW a\n+00:10 == b ->\n23:59:59 <> a\n00:00:01 -- b\n"
+                             "+00:00:00 alloff\n";
+    const std::string alphabet = "0123456789:+-/=<>. \nabNOWpinkalloff#";
+    uint32_t state = 12345;
+    auto below = [&](size_t n) {
+        state = state * 214013u + 2531011u;
+        return static_cast<size_t>((state >> 16) & 0x7FFF) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string text = seed;
+        for (int edits = 1 + static_cast<int>(below(6)); edits > 0; --edits) {
+            size_t at = below(text.size());
+            switch (below(3)) {
+            case 0:
+                text.erase(at, 1 + below(4));
+                break;
+            case 1:
+                text.insert(at, text.substr(at, 1 + below(8)));
+                break;
+            default:
+                text[at] = alphabet[below(alphabet.size())];
+            }
+        }
+        SCOPED_TRACE(text);
+        CVarnuDoc doc;
+        if (!ImportSchedule(text, doc).ok)
+            continue;
+        ASSERT_GE(doc.m_sessionSeconds, CVarnuDoc::kMinSessionSeconds);
+        ASSERT_LE(doc.m_sessionSeconds, CVarnuDoc::kMaxSessionSeconds);
+        for (int t = 0; t < doc.m_tracks.GetCount(); ++t) {
+            const CSegments& segments = doc.m_tracks.Get(t)->m_segments;
+            for (int i = 0; i < segments.GetCount(); ++i) {
+                const CSegment& seg = *segments.Get(i);
+                ASSERT_LE(0.0, seg.m_start);
+                ASSERT_LT(seg.m_start, seg.m_end);
+                ASSERT_LE(seg.m_end, 1.0);
+                if (seg.m_volume.GetMode() != PropertyMode::Graph)
+                    continue;
+                std::vector<CDPoint> points = seg.m_volume.m_graph.GetPoints();
+                ASSERT_GE(points.size(), 2u);
+                ASSERT_LE(points.size(), size_t(CGraph::kMaxPoints));
+                ASSERT_EQ(points.front().x, 0.0);
+                ASSERT_EQ(points.back().x, 1.0);
+                for (size_t k = 1; k < points.size(); ++k) {
+                    ASSERT_LE(points[k - 1].x, points[k].x);
+                    ASSERT_TRUE(points[k].y >= 0 && points[k].y <= 1);
+                }
+            }
+        }
+        CVarnuDoc reread;
+        ASSERT_EQ(reread.LoadFromBytes(doc.StoreToBytes()), CVarnuDoc::LoadResult::Ok);
+    }
+}
+
 } // namespace

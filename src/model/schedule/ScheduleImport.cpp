@@ -209,7 +209,7 @@ ScheduleImportResult ImportSchedule(const std::string& text, CVarnuDoc& doc) {
     for (const auto& [name, set] : s.toneSets)
         slots = std::max(slots, set.voices.size());
 
-    bool clampedCarrier = false, clampedBeat = false;
+    bool clampedCarrier = false, clampedBeat = false, clampedLevel = false;
     for (size_t slot = 0; slot < slots; ++slot) {
         std::vector<Piece> pieces = BuildSlot(s, count, end, slot);
         for (ScheduleVoice::Kind kind : {ScheduleVoice::Kind::Tone, ScheduleVoice::Kind::Noise}) {
@@ -224,6 +224,8 @@ ScheduleImportResult ImportSchedule(const std::string& text, CVarnuDoc& doc) {
                     doc.m_tracks.SetTrackName(track, std::string(tone ? "Tone " : "Noise ") +
                                                          std::to_string(slot + 1));
                 }
+                for (const Key& k : piece.keys)
+                    clampedLevel |= k.level > 100;
                 auto segment = CreateSegment(
                     static_cast<int32_t>(tone ? SegmentKind::Tone : SegmentKind::Noise));
                 segment->m_name = piece.name;
@@ -262,6 +264,8 @@ ScheduleImportResult ImportSchedule(const std::string& text, CVarnuDoc& doc) {
     }
     if (clampedCarrier)
         warn("Carrier frequencies outside 20..20000 Hz were moved into that range.");
+    if (clampedLevel)
+        warn("Levels above 100 % were lowered to 100 %.");
     if (clampedBeat)
         warn("Beat frequencies above 100 Hz were lowered to 100 Hz.");
     if (doc.m_tracks.GetCount() == 0)
