@@ -7,6 +7,13 @@
 // kept). A continuous gesture (a drag, a slider, typing) records under one gesture id and
 // becomes one step. A saved state can be marked, so that the document's modified flag follows
 // the history. UI thread only.
+//
+// The studio's part: Reset after a new session, an open and an import; Record after every
+// command that changed the session, named for the menu ("Undo " + UndoName()); one gesture id
+// per drag, slider move or typing run, and EndGesture when it ends; MarkSaved after a save.
+// Undo and Redo take whether playback runs. InPlace: repaint, and hand mute and solo to the
+// mixer (RefreshTrackStates). Rebuilt: every pointer into tracks and segments is stale (select
+// again by index). Refused: the step needs a stop (UndoNeedsStop), as structural commands do.
 
 #include "model/history/SessionRestore.h"
 
