@@ -3,6 +3,7 @@
 
 #include "TempFolder.h"
 
+#include "model/SegmentMusic.h"
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
 #include "model/history/SessionHistory.h"
@@ -181,6 +182,27 @@ TEST_F(HistoryTest, ValueEditsRestoreInPlaceWhilePlaying) {
     EXPECT_EQ(carrierGraph->GetPointCount(), 2);
     EXPECT_EQ(tone->m_tuneToMusic, 1);
     EXPECT_EQ(Bytes(), s0);
+}
+
+// Playback changes a music segment's composed music itself; undoing a live setting while it
+// plays leaves that music alone, and only a stopped session gets the recorded music back.
+TEST_F(HistoryTest, ComposedMusicBelongsToPlaybackWhileItRuns) {
+    auto s = CreateSegment(static_cast<int32_t>(SegmentKind::Music));
+    s->m_start = 0;
+    s->m_end = 1;
+    auto* music = static_cast<CSegmentMusic*>(s.get());
+    doc.m_tracks.Get(1)->m_segments.AddSegment(std::move(s));
+    history.Reset(doc);
+    music->m_tempo.SetValue(90);
+    history.Record(doc, "Tempo");
+    music->m_music.m_params.m_improvisation = 0.9; // as a playing composer would
+
+    EXPECT_EQ(history.Undo(doc, true), SessionHistory::Result::InPlace);
+    EXPECT_DOUBLE_EQ(music->m_tempo.m_value, 30);
+    EXPECT_DOUBLE_EQ(music->m_music.m_params.m_improvisation, 0.9);
+    history.Redo(doc, false);
+    history.Undo(doc, false);
+    EXPECT_DOUBLE_EQ(music->m_music.m_params.m_improvisation, 0.4);
 }
 
 TEST_F(HistoryTest, StructuralStepsWaitForAStopAndRebuildTheSession) {
