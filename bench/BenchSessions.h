@@ -5,6 +5,9 @@
 #include "model/SegmentTone.h"
 #include "model/VarnuDoc.h"
 
+#include <string>
+#include <vector>
+
 namespace bench_sessions {
 
 /// A tone at 200 Hz with two overtones and a 10 Hz binaural beat over the whole session.
@@ -33,6 +36,25 @@ inline void ToneNoiseSession(CVarnuDoc& doc) {
     noise->m_effects.m_effects[CEffectsLocal::HighFilter].SetValue(20);
     noise->m_bilateral.SetChoice(CBilateralLocal::SessionBilateral);
     doc.m_tracks.Get(4)->m_segments.AddSegment(std::move(s));
+}
+
+/// `segments` segments spread over the seven tracks, each with a curved 21-point volume graph.
+inline void LargeSession(CVarnuDoc& doc, int segments) {
+    doc.NewSession();
+    for (int i = 0; i < segments; ++i) {
+        int kind = i % 7;
+        auto s = CreateSegment(kind);
+        s->m_start = static_cast<double>(i / 7) / (segments / 7 + 1);
+        s->m_end = s->m_start + 0.5 / (segments / 7 + 1);
+        s->m_name = "Segment " + std::to_string(i);
+        s->m_volume.SetMode(PropertyMode::Graph);
+        std::vector<CDPoint> pts;
+        for (int p = 0; p <= 20; ++p)
+            pts.push_back({p / 20.0, (p % 5) / 5.0});
+        s->m_volume.m_graph.SetPoints(pts);
+        s->m_volume.m_graph.SetCurved(true);
+        doc.m_tracks.Get(kind)->m_segments.AddSegment(std::move(s));
+    }
 }
 
 } // namespace bench_sessions

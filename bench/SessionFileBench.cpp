@@ -1,7 +1,6 @@
 // Load and save time of a large session (2000 segments spread over seven tracks), in memory and
 // through the file system.
-#include "model/SegmentTone.h"
-#include "model/VarnuDoc.h"
+#include "BenchSessions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,27 +8,9 @@
 
 namespace {
 
-void BuildLargeSession(CVarnuDoc& doc, int segments) {
-    doc.NewSession();
-    for (int i = 0; i < segments; ++i) {
-        int kind = i % 7;
-        auto s = CreateSegment(kind);
-        s->m_start = static_cast<double>(i / 7) / (segments / 7 + 1);
-        s->m_end = s->m_start + 0.5 / (segments / 7 + 1);
-        s->m_name = "Segment " + std::to_string(i);
-        s->m_volume.SetMode(PropertyMode::Graph);
-        std::vector<CDPoint> pts;
-        for (int p = 0; p <= 20; ++p)
-            pts.push_back({p / 20.0, (p % 5) / 5.0});
-        s->m_volume.m_graph.SetPoints(pts);
-        s->m_volume.m_graph.SetCurved(true);
-        doc.m_tracks.Get(kind)->m_segments.AddSegment(std::move(s));
-    }
-}
-
 void BM_StoreSession(benchmark::State& state) {
     CVarnuDoc doc;
-    BuildLargeSession(doc, static_cast<int>(state.range(0)));
+    bench_sessions::LargeSession(doc, static_cast<int>(state.range(0)));
     size_t bytes = 0;
     for (auto _ : state) {
         std::vector<uint8_t> b = doc.StoreToBytes();
@@ -41,7 +22,7 @@ void BM_StoreSession(benchmark::State& state) {
 
 void BM_LoadSession(benchmark::State& state) {
     CVarnuDoc doc;
-    BuildLargeSession(doc, static_cast<int>(state.range(0)));
+    bench_sessions::LargeSession(doc, static_cast<int>(state.range(0)));
     std::vector<uint8_t> bytes = doc.StoreToBytes();
     CVarnuDoc target;
     for (auto _ : state) {
@@ -52,7 +33,7 @@ void BM_LoadSession(benchmark::State& state) {
 
 void BM_SaveAndOpenFile(benchmark::State& state) {
     CVarnuDoc doc;
-    BuildLargeSession(doc, static_cast<int>(state.range(0)));
+    bench_sessions::LargeSession(doc, static_cast<int>(state.range(0)));
     char tmpl[] = "/tmp/varnu-bench-XXXXXX";
     std::string dir = mkdtemp(tmpl);
     std::string path = dir + "/large.vsx";

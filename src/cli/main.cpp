@@ -14,6 +14,7 @@
 #include "model/MediaLength.h"
 #include "model/MessageBox.h"
 #include "model/VarnuDoc.h"
+#include "model/schedule/ScheduleImport.h"
 #include "music/Composer.h"
 #include "services/AppFolders.h"
 #include "services/LibraryInstaller.h"
@@ -47,6 +48,9 @@ const char* const kHelp =
     "  render SESSION -o OUT.(wav|mp3|ogg) [--rate HZ] [--bitrate KBPS]\n"
     "         [--sample-type 16|24|32|float] [--seed N]\n"
     "                           render a session to a sound file\n"
+    "  import SCHEDULE -o SESSION.vsx\n"
+    "                           turn a tone-set schedule (\".sbg\") into a session; what it\n"
+    "                           cannot import is listed\n"
     "  play SESSION [--from FRACTION] [--device N]\n"
     "                           play a session through the sound card from a position (0..1)\n"
     "  devices                  list the output and recording devices\n"
@@ -303,6 +307,28 @@ int CommandRender(const std::vector<std::string>& args) {
     return RunRender(doc, request);
 }
 
+int CommandImport(const std::vector<std::string>& args) {
+    Options o;
+    std::string problem;
+    if (!Parse(args, {"-o", "--output"}, {}, o, problem))
+        return Usage(problem);
+    const std::string* out = Find(o, "-o");
+    if (!out)
+        out = Find(o, "--output");
+    if (o.positional.size() != 1 || !out)
+        return Usage("import needs exactly one SCHEDULE and -o SESSION.vsx");
+    g_subject = o.positional[0];
+    CVarnuDoc doc;
+    ScheduleImportResult result = ImportScheduleFile(o.positional[0], doc);
+    for (const std::string& warning : result.warnings)
+        Report("left out or changed: " + warning);
+    if (!result.ok) {
+        Report(result.error);
+        return kFailed;
+    }
+    return Save(doc, *out) ? kOk : kFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -313,7 +339,8 @@ int main(int argc, char** argv) {
     // Segments measure their media files as sessions load; library paths need the folders.
     FileLengthQuery lengths;
     bool needsFolders = command == "new" || command == "demo" || command == "info" ||
-                        command == "convert" || command == "render" || command == "play";
+                        command == "convert" || command == "render" || command == "play" ||
+                        command == "import";
     if (needsFolders) {
         CAppFolders::Initialize();
         SetInstallationFolder(CAppFolders::Installation());
@@ -340,6 +367,8 @@ int main(int argc, char** argv) {
         result = CommandConvert(args);
     } else if (command == "render") {
         result = CommandRender(args);
+    } else if (command == "import") {
+        result = CommandImport(args);
     } else if (command == "play") {
         result = RunPlayCommand(args);
     } else if (command == "devices") {

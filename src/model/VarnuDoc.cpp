@@ -107,9 +107,17 @@ void CVarnuDoc::Serialize(CArchive& ar) {
 }
 
 CVarnuDoc::LoadResult CVarnuDoc::LoadFromBytes(std::vector<uint8_t> bytes, std::string* error) {
-    ResetSessionData();
     m_path.clear();
     m_modified = false;
+    return LoadSessionData(std::move(bytes), error);
+}
+
+CVarnuDoc::LoadResult CVarnuDoc::RestoreFromBytes(std::vector<uint8_t> bytes, std::string* error) {
+    return LoadSessionData(std::move(bytes), error);
+}
+
+CVarnuDoc::LoadResult CVarnuDoc::LoadSessionData(std::vector<uint8_t> bytes, std::string* error) {
+    ResetSessionData();
     CArchive ar(std::move(bytes));
     auto fail = [&](LoadResult r, const char* what) {
         if (error)

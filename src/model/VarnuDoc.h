@@ -48,6 +48,9 @@ public:
     /// Loading without messages (used by OpenSession, tools and tests). On failure the document
     /// is the reset new session; `error` receives a description.
     LoadResult LoadFromBytes(std::vector<uint8_t> bytes, std::string* error = nullptr);
+    /// Replaces the session data by the file bytes, keeping the path and the modified flag
+    /// (used by undo and redo). On failure the document is the reset new session.
+    LoadResult RestoreFromBytes(std::vector<uint8_t> bytes, std::string* error = nullptr);
     /// The session as file bytes; sets the file version to the current one.
     std::vector<uint8_t> StoreToBytes();
 
@@ -85,6 +88,7 @@ public:
 
 private:
     void ResetSessionData();
+    LoadResult LoadSessionData(std::vector<uint8_t> bytes, std::string* error);
 
     bool m_modified = false;
     std::string m_path;

@@ -443,6 +443,30 @@ TEST_F(Cli, ErrorsExitNonZeroWithTheReason) {
     EXPECT_EQ(ReadBytes(Path("keep.vsx")), good);
 }
 
+TEST_F(Cli, ImportWritesASessionAndListsWhatWasLeftOut) {
+    std::ofstream(Path("calm.sbg")) << "# a schedule\n"
+                                       "-SE -r 44100\n"
+                                       "calm: 200+6/30 bell+400/10 pink/10\n"
+                                       "NOW calm\n"
+                                       "+00:05 alloff\n";
+    Outcome ok = Varnu({"import", "calm.sbg", "-o", "calm"});
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    for (const char* text : {"calm.sbg: left out or changed: ", "-r 44100", "bell+400/10"})
+        EXPECT_NE(ok.err.find(text), std::string::npos) << text << "\n" << ok.err;
+    CVarnuDoc doc;
+    ASSERT_EQ(doc.LoadFromBytes(ReadBytes(Path("calm.vsx"))), CVarnuDoc::LoadResult::Ok);
+    EXPECT_EQ(doc.m_sessionSeconds, 300);
+    EXPECT_EQ(doc.m_tracks.GetCount(), 2);
+
+    std::ofstream(Path("empty.sbg")) << "calm: 200+6/30\n";
+    Outcome empty = Varnu({"import", "empty.sbg", "-o", "empty.vsx"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("The schedule has no time lines."), std::string::npos) << empty.err;
+    EXPECT_FALSE(fs::exists(Path("empty.vsx")));
+    EXPECT_EQ(Varnu({"import", "missing.sbg", "-o", "x.vsx"}).status, 1);
+    EXPECT_EQ(Varnu({"import", "calm.sbg"}).status, 2);
+}
+
 TEST_F(Cli, HelpAndVersion) {
     Outcome version = Varnu({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -450,7 +474,7 @@ TEST_F(Cli, HelpAndVersion) {
     Outcome help = Varnu({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* command :
-         {"new FILE", "info FILE [--json]", "convert IN OUT", "render SESSION"})
+         {"new FILE", "info FILE [--json]", "convert IN OUT", "render SESSION", "import SCHEDULE"})
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
 }
 
