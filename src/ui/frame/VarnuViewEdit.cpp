@@ -41,6 +41,12 @@ void CVarnuView::SegmentSelected() {
 void CVarnuView::SessionRefresh() {
     m_tracks->HandFadesToNeighbours();
     m_doc.m_tracks.FitAllToMedia(m_doc.m_sessionSeconds);
+    // The selected segment may have moved or changed its length: the graph pane and the
+    // properties pane (its range and free span) follow it.
+    CSegment* segment = m_editor.SelectedSegment();
+    m_graph->FollowSegment(segment);
+    if (segment && m_properties->Segment() == segment)
+        m_properties->Refresh();
     m_doc.SetModified(true);
     RepaintPanes(true);
 }

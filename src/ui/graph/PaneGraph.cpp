@@ -141,6 +141,25 @@ void CPaneGraph::SetSegmentGraphs(CSegment* segment, int index) {
     Refill(segment, index);
 }
 
+void CPaneGraph::FollowSegment(CSegment* segment) {
+    CGraphList fresh;
+    if (m_doc)
+        fresh.Fill(*m_doc, segment);
+    bool same = fresh.Count() == m_list.Count();
+    for (int i = 0; same && i < fresh.Count(); ++i)
+        same = fresh.Entry(i).info.graph == m_list.Entry(i).info.graph &&
+               fresh.Entry(i).segment == m_list.Entry(i).segment;
+    if (same) {
+        // Segment ranges are read live from the segment: a repaint shows the new span.
+        update();
+        return;
+    }
+    const CGraph* current = CurrentGraph();
+    Refill(segment, -1);
+    if (const int at = m_list.IndexOf(current); at >= 0 && at != m_current)
+        SelectGraph(at);
+}
+
 void CPaneGraph::ClearSegmentGraphs() {
     Refill(nullptr, -1);
 }
