@@ -6,7 +6,6 @@
 
 #include "FrameTestSupport.h"
 
-#include "model/DemoSession.h"
 #include "model/Segment.h"
 #include "ui/graph/PaneGraph.h"
 #include "ui/kit/UiControlEdit.h"
@@ -34,31 +33,6 @@ void Mouse(QWidget* widget, QEvent::Type type, QPoint at) {
     QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
-}
-
-/// The demo session written to `folder` and opened through the window.
-std::string OpenDemo(ViewFixture& f, const ScratchFolder& folder, const std::string& name) {
-    CVarnuDoc demo;
-    BuildDemoSession(demo);
-    const std::string path = folder.File(name);
-    EXPECT_TRUE(demo.SaveSession(path));
-    f.doc.SetModified(false);
-    f.files.answers.push_back(path);
-    f.view->Execute(ViewCommand::OpenSession);
-    return path;
-}
-
-/// Selects the first segment of the first track of `kind`; false when there is none.
-bool SelectKind(ViewFixture& f, SegmentKind kind) {
-    for (int t = 0; t < f.doc.m_tracks.GetCount(); ++t) {
-        const CTrack* track = f.doc.m_tracks.Get(t);
-        if (track->m_kind == static_cast<int32_t>(kind) && track->m_segments.GetCount() > 0) {
-            f.view->Editor().SetSelection(t, 0);
-            f.view->Execute(ViewCommand::SegmentSelected);
-            return true;
-        }
-    }
-    return false;
 }
 
 /// What a user leaves behind in the shown segment: a music composition waiting for its timer

@@ -179,11 +179,10 @@ void CPaneProperties::LayoutPages() {
     const int top = m_top->ContentHeight();
     m_top->setGeometry(0, 0, w, top);
     const int remaining = std::max(0, height() - top);
-    for (CDlgPropertiesBase* page : AllPages()) {
-        const int h = page->Stretches() ? std::min(remaining, CUiStyle::Scaled(kPageHeight))
-                                        : page->ContentHeight();
-        page->setGeometry(0, top, w, h);
-    }
+    // Every page takes the room down to the pane's bottom: a stretching page grows its lists
+    // into it, the others leave it as their own background rather than the pane's grey.
+    for (CDlgPropertiesBase* page : AllPages())
+        page->setGeometry(0, top, w, remaining);
 }
 
 void CPaneProperties::paintEvent(QPaintEvent*) {

@@ -22,8 +22,6 @@ class CPaneProperties : public QWidget {
     Q_OBJECT
 public:
     enum Tab { kSound = 0, kEffects = 1, kBrainwaves = 2, kBilateral = 3 };
-    /// Height of a stretching type page, nominal pixels.
-    static constexpr int kPageHeight = 400;
 
     explicit CPaneProperties(const PropertiesContext& context, QWidget* parent = nullptr);
 
