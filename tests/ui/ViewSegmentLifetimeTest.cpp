@@ -47,6 +47,7 @@ void LeaveWorkPending(ViewFixture& f) {
     ASSERT_NE(edit, nullptr);
     QApplication::setActiveWindow(f.view.get());
     edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
     QTest::keyClicks(edit, QStringLiteral("7"));
 }
 

@@ -152,6 +152,11 @@ void CUiControlEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
         return;
     case Qt::Key_Escape:
+        // With nothing to restore, Escape belongs to the dialog (which closes).
+        if (m_text == m_saved) {
+            event->ignore();
+            return;
+        }
         Revert();
         return;
     case Qt::Key_Return:

@@ -120,6 +120,11 @@ void CUiControlTime::keyPressEvent(QKeyEvent* event) {
         MoveCaret(kEnd);
         return;
     case Qt::Key_Escape:
+        // With nothing to restore, Escape belongs to the dialog (which closes).
+        if (m_text == m_saved) {
+            event->ignore();
+            return;
+        }
         Revert();
         return;
     case Qt::Key_Return:
