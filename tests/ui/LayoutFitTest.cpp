@@ -23,6 +23,7 @@
 #include "ui/dialogs/OptionsHardware.h"
 #include "ui/graph/DlgGraphEdit.h"
 #include "ui/kit/UiControl.h"
+#include "ui/kit/UiDialog.h"
 #include "ui/kit/UiDialogMessage.h"
 #include "ui/kit/UiDrawnText.h"
 #include "ui/properties/DlgAutoGraph.h"
@@ -60,9 +61,11 @@ std::string Rect(const QRect& r) {
     return out.str();
 }
 
-/// The kit's own pieces, whose places must not collide.
+/// The kit's own pieces, whose places must not collide: controls, property rows and the pages
+/// of the properties pane (kit dialogs placed as children).
 bool IsControl(const QWidget* w) {
-    return qobject_cast<const CUiControl*>(w) || qobject_cast<const CUiProperty*>(w);
+    return qobject_cast<const CUiControl*>(w) || qobject_cast<const CUiProperty*>(w) ||
+           (qobject_cast<const CUiDialog*>(w) && !w->isWindow());
 }
 
 /// Paints `root` with the text recording on and lists every problem found on it.
@@ -83,8 +86,8 @@ std::vector<std::string> Problems(QWidget* root) {
             const QRect need = QFontMetrics(t.font).boundingRect(
                 QRect(0, 0, t.box.width(), 100000), t.flags & ~Qt::AlignVertical_Mask, t.text);
             problems.push_back(Describe(w) + ": text '" + t.text.toStdString() + "' needs " +
-                               std::to_string(need.width()) + "x" +
-                               std::to_string(need.height()) + " but has " + Rect(t.box));
+                               std::to_string(need.width()) + "x" + std::to_string(need.height()) +
+                               " but has " + Rect(t.box));
         }
         if (w == root || !IsControl(w))
             continue;
@@ -105,9 +108,8 @@ std::vector<std::string> Problems(QWidget* root) {
         for (int i = 0; i < children.size(); ++i)
             for (int j = i + 1; j < children.size(); ++j)
                 if (children[i]->geometry().intersects(children[j]->geometry()))
-                    problems.push_back(Describe(children[i]) + " " +
-                                       Rect(children[i]->geometry()) + " overlaps " +
-                                       Describe(children[j]) + " " +
+                    problems.push_back(Describe(children[i]) + " " + Rect(children[i]->geometry()) +
+                                       " overlaps " + Describe(children[j]) + " " +
                                        Rect(children[j]->geometry()));
     }
     return problems;
@@ -134,9 +136,9 @@ std::string SizeName(const ScreenSize& size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-const SegmentKind kKinds[] = {SegmentKind::Voice,        SegmentKind::Music, SegmentKind::Nature,
-                              SegmentKind::Tone,         SegmentKind::Noise, SegmentKind::Breathwork,
-                              SegmentKind::ExternalAudio};
+const SegmentKind kKinds[] = {
+    SegmentKind::Voice, SegmentKind::Music,      SegmentKind::Nature,       SegmentKind::Tone,
+    SegmentKind::Noise, SegmentKind::Breathwork, SegmentKind::ExternalAudio};
 
 class NoHardware : public IOptionsHardware {
 public:
