@@ -82,6 +82,24 @@ TEST(ViewSegmentLifetime, DeletingEachShownKindLeavesThePanesEmpty) {
     }
 }
 
+TEST(ViewSegmentLifetime, RemovingTheTrackOfEachShownKind) {
+    ViewFixture f;
+    ScratchFolder folder("lifetime-track");
+    OpenDemo(f, folder, "Demo.vsx");
+    for (SegmentKind kind : kAllKinds) {
+        SCOPED_TRACE(KindName(static_cast<int32_t>(kind)));
+        ASSERT_TRUE(SelectKind(f, kind));
+        LeaveWorkPending(f);
+        const int before = f.doc.m_tracks.GetCount();
+        f.messages.answers.push_back(MB_Yes); // remove the track with its segments
+        f.view->Execute(ViewCommand::RemoveTrack);
+        EXPECT_EQ(f.doc.m_tracks.GetCount(), before - 1);
+        EXPECT_EQ(f.view->Properties()->Segment(), f.view->Editor().SelectedSegment());
+        EXPECT_FALSE(MusicPage(f)->Recomposer()->IsPending());
+        QApplication::processEvents();
+    }
+}
+
 TEST(ViewSegmentLifetime, NewAndOpenWhileEachKindIsShown) {
     ViewFixture f;
     ScratchFolder folder("lifetime-replace");

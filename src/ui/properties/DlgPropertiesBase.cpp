@@ -38,6 +38,8 @@ void CDlgPropertiesBase::SetSegment(CSegment* segment) {
         StopPreview();
     m_segment = segment;
     Refresh();
+    // Labels and value ranges of the rows follow the segment: the columns are set again.
+    LayoutLines();
 }
 
 void CDlgPropertiesBase::SetPlaying(bool playing) {
@@ -125,6 +127,19 @@ void CDlgPropertiesBase::LayoutLines() {
         if (line.labelled && line.widgets.size() > 1)
             column = std::max(column, LabelWidth(line.widgets[0]));
     column = std::min(column, int(w * 0.4));
+    // Property rows line up their edits and sliders: each takes the page's widest label and
+    // value field as its least widths.
+    int rowLabel = 0, rowEdit = 0;
+    for (const Line& line : m_lines)
+        for (QWidget* widget : line.widgets)
+            if (auto* row = qobject_cast<CUiProperty*>(widget); row && row->isVisibleTo(this)) {
+                rowLabel = std::max(rowLabel, row->LabelNeed());
+                rowEdit = std::max(rowEdit, row->EditNeed());
+            }
+    for (const Line& line : m_lines)
+        for (QWidget* widget : line.widgets)
+            if (auto* row = qobject_cast<CUiProperty*>(widget))
+                row->SetColumnMinimum(rowLabel, rowEdit);
     int y = m;
     for (const Line& line : m_lines) {
         const int h = CUiStyle::Scaled(line.height) + (line.stretch ? extra : 0);

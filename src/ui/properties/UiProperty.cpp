@@ -159,6 +159,33 @@ void CUiProperty::resizeEvent(QResizeEvent*) {
     LayoutControls();
 }
 
+int CUiProperty::LabelNeed() const {
+    if (m_label->Text().isEmpty())
+        return 0;
+    return QFontMetrics(m_label->font()).horizontalAdvance(m_label->Text()) + CUiStyle::Scaled(4);
+}
+
+int CUiProperty::EditNeed() const {
+    if (!m_property)
+        return 0;
+    const QFontMetrics metrics(m_edit->font());
+    int need = 0;
+    for (double v : {m_property->m_minimum, m_property->m_maximum, m_property->m_value}) {
+        const QString text = QString::fromStdString(FormatPropertyValue(*m_property, v));
+        need =
+            std::max(need, metrics.horizontalAdvance(text) + 2 * CUiControlEdit::TextPadding() + 1);
+    }
+    return need;
+}
+
+void CUiProperty::SetColumnMinimum(int label, int edit) {
+    if (label == m_labelMinimum && edit == m_editMinimum)
+        return;
+    m_labelMinimum = label;
+    m_editMinimum = edit;
+    LayoutControls();
+}
+
 void CUiProperty::LayoutControls() {
     const int w = width();
     const int h = height();
@@ -167,24 +194,15 @@ void CUiProperty::LayoutControls() {
     const int side = o + 2;
     const int modeLeft = m_automatable ? w - side : w;
     const int gap = CUiStyle::Scaled(9);
-    // The nominal edit width, or what the widest value of the property needs.
-    int editWidth = CUiStyle::Scaled(50);
-    if (m_property) {
-        const QFontMetrics metrics(m_edit->font());
-        const int pad = 2 * CUiControlEdit::TextPadding();
-        for (double v : {m_property->m_minimum, m_property->m_maximum, m_property->m_value}) {
-            const QString text = QString::fromStdString(FormatPropertyValue(*m_property, v));
-            editWidth = std::max(editWidth, metrics.horizontalAdvance(text) + pad + 1);
-        }
-    }
-    // The nominal label width, widened for a label text that would be cut, as far as a short
-    // slider still fits beside the edit.
+    // The nominal edit width, or what the widest value of the property (or of the page's
+    // rows) needs.
+    const int editWidth = std::max({CUiStyle::Scaled(50), EditNeed(), m_editMinimum});
+    // The nominal label width, widened for a label text that would be cut (or to the page's
+    // label column), as far as a short slider still fits beside the edit.
     int labelWidth =
         std::min(CUiStyle::Scaled(120), std::max(CUiStyle::Scaled(65), int(w * m_labelFraction)));
-    const int labelNeed =
-        QFontMetrics(m_label->font()).horizontalAdvance(m_label->Text()) + CUiStyle::Scaled(4);
     const int labelRoom = modeLeft - editWidth - 2 * gap - CUiStyle::Scaled(40);
-    labelWidth = std::max(labelWidth, std::min(labelNeed, labelRoom));
+    labelWidth = std::max(labelWidth, std::min(std::max(LabelNeed(), m_labelMinimum), labelRoom));
     m_label->setGeometry(0, top, labelWidth, o);
     m_edit->setGeometry(labelWidth, top, editWidth, o);
     m_mode->setGeometry(modeLeft, std::max(0, (h - side) / 2), side, side);
