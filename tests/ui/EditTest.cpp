@@ -3,6 +3,8 @@
 
 #include "KitTestSupport.h"
 #include "ui/kit/UiControlEdit.h"
+#include "ui/kit/UiControlTime.h"
+#include "ui/kit/UiDialog.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -172,3 +174,21 @@ TEST(Edit, ClickIntoFocusedEditPlacesCaretAndDoubleClickActsTheSame) {
 }
 
 } // namespace
+
+TEST(Edit, EscapeRestoresAChangeAndOtherwiseClosesTheDialog) {
+    for (const bool timeField : {false, true}) {
+        SCOPED_TRACE(timeField ? "time edit" : "edit");
+        CUiDialog dialog;
+        QWidget* field = timeField ? static_cast<QWidget*>(new CUiControlTime(&dialog))
+                                   : static_cast<QWidget*>(new CUiControlEdit(&dialog));
+        field->setGeometry(10, 10, 120, 24);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        field->setFocus();
+        SendKeys(field, QStringLiteral("1{Escape}"));
+        EXPECT_TRUE(dialog.isVisible()); // the typed change was taken back, nothing else
+        SendKeys(field, QStringLiteral("{Escape}"));
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+}

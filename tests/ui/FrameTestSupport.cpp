@@ -1,5 +1,6 @@
 #include "FrameTestSupport.h"
 
+#include "model/DemoSession.h"
 #include "services/AppFolders.h"
 
 #include <cstdlib>
@@ -35,4 +36,27 @@ ViewFixture::ViewFixture() : presets(CAppFolders::UserRoot() + "/My Presets") {
 
 ViewFixture::~ViewFixture() {
     view.reset();
+}
+
+std::string OpenDemo(ViewFixture& f, const ScratchFolder& folder, const std::string& name) {
+    CVarnuDoc demo;
+    BuildDemoSession(demo);
+    const std::string path = folder.File(name);
+    demo.SaveSession(path);
+    f.doc.SetModified(false);
+    f.files.answers.push_back(path);
+    f.view->Execute(ViewCommand::OpenSession);
+    return path;
+}
+
+bool SelectKind(ViewFixture& f, SegmentKind kind) {
+    for (int t = 0; t < f.doc.m_tracks.GetCount(); ++t) {
+        const CTrack* track = f.doc.m_tracks.Get(t);
+        if (track->m_kind == static_cast<int32_t>(kind) && track->m_segments.GetCount() > 0) {
+            f.view->Editor().SetSelection(t, 0);
+            f.view->Execute(ViewCommand::SegmentSelected);
+            return true;
+        }
+    }
+    return false;
 }

@@ -182,6 +182,15 @@ private:
     std::string m_path;
 };
 
+class ViewFixture;
+
+/// The demo session written to `folder` under `name` and opened through the window (the save
+/// prompt, if any, answered from the fixture's message box).
+std::string OpenDemo(ViewFixture& f, const ScratchFolder& folder, const std::string& name);
+/// Selects the first segment of the first track of `kind` (through the view's selection
+/// command); false when the session has none.
+bool SelectKind(ViewFixture& f, SegmentKind kind);
+
 /// A view over a fresh 60-second session with a fake engine and scripted dialogs, laid out at
 /// 1600 x 1000, ready for input.
 class ViewFixture {

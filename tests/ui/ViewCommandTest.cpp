@@ -391,3 +391,18 @@ TEST(ViewCommands, ResizeResetsGraphHeightAndPropertiesWidth) {
     EXPECT_EQ(f.view->PropertiesWidth(), 360);
     EXPECT_EQ(f.view->Toolbar()->geometry(), QRect(0, 0, 1400, 60));
 }
+
+TEST(ViewCommands, WebPageEntriesAreGreyedOutWithoutAWebSite) {
+    ViewFixture f;
+    const ViewCommand pages[] = {ViewCommand::Tutorials, ViewCommand::WebSite,
+                                 ViewCommand::ContactPage};
+    for (ViewCommand command : pages)
+        EXPECT_FALSE(f.view->MenuItemEnabled(command)) << static_cast<int>(command);
+    EXPECT_TRUE(f.view->MenuItemEnabled(ViewCommand::UserGuide));
+    EXPECT_TRUE(f.view->MenuItemEnabled(ViewCommand::About));
+
+    f.view->Settings().WriteString("WebSiteUrl", "https://example.org");
+    for (ViewCommand command : pages)
+        EXPECT_TRUE(f.view->MenuItemEnabled(command)) << static_cast<int>(command);
+    f.view->Settings().WriteString("WebSiteUrl", "");
+}

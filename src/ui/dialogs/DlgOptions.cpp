@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -283,10 +284,15 @@ void CDlgOptions::done(int result) {
 void CDlgOptions::resizeEvent(QResizeEvent* event) {
     using namespace DialogUnits;
     const int margin = X(10);
-    const int labelWidth = X(80);
+    // The label column is as wide as its widest text needs, and a gap keeps the controls
+    // (and the "Uncompress" text standing in for the compression list) off the labels.
+    int labelWidth = X(80);
+    for (const Row& row : m_rows)
+        labelWidth = std::max(labelWidth,
+                              QFontMetrics(row.label->font()).horizontalAdvance(row.label->Text()));
     const int rowHeight = Y(14);
     const int step = Y(19);
-    const int controlLeft = margin + labelWidth;
+    const int controlLeft = margin + labelWidth + X(4);
     const int controlWidth = width() - controlLeft - margin;
     int y = Y(10);
     for (const Row& row : m_rows) {
@@ -303,7 +309,7 @@ void CDlgOptions::resizeEvent(QResizeEvent* event) {
         }
         y += step;
     }
-    m_uncompress->setGeometry(m_exportCompress->geometry());
+    m_uncompress->setGeometry(m_exportCompress->geometry().adjusted(X(2), 0, 0, 0));
     const int bw = X(50);
     const int bh = Y(14);
     const int by = height() - Y(8) - bh;

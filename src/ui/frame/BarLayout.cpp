@@ -3,6 +3,7 @@
 #include "services/Utilities.h"
 #include "ui/frame/ViewState.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -26,7 +27,7 @@ const std::array<ToolbarButtonInfo, 14>& ToolbarButtons() {
     return buttons;
 }
 
-std::vector<QRect> ToolbarButtonRects(double s) {
+std::vector<QRect> ToolbarButtonRects(double s, const std::function<int(const char*)>& textWidth) {
     std::vector<QRect> rects;
     const int height = Scaled(60 * s - 1, 1);
     const int gap = Scaled(32, s);
@@ -38,7 +39,9 @@ std::vector<QRect> ToolbarButtonRects(double s) {
             group = b.group;
         }
         const double characters = static_cast<double>(std::strlen(b.text));
-        const int width = static_cast<int>(Scaled(12, s) * (characters + 1.05) * 0.48);
+        int width = static_cast<int>(Scaled(12, s) * (characters + 1.05) * 0.48);
+        if (textWidth)
+            width = std::max(width, textWidth(b.text) + Scaled(6, s));
         rects.emplace_back(x, 0, width, height);
         x += width;
     }

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@ struct ToolbarButtonInfo {
 /// The 14 toolbar buttons in their order.
 const std::array<ToolbarButtonInfo, 14>& ToolbarButtons();
 
-/// Button rectangles of the toolbar at scale `s`, in the order of ToolbarButtons().
-std::vector<QRect> ToolbarButtonRects(double s);
+/// Button rectangles of the toolbar at scale `s`, in the order of ToolbarButtons(). With
+/// `textWidth` (pixels a button text takes in the font it is drawn with) a button is widened
+/// where its text would not fit the nominal width.
+std::vector<QRect> ToolbarButtonRects(double s,
+                                      const std::function<int(const char*)>& textWidth = {});
 
 /// The control bar's ten buttons, in the order play, pause, stop, go to start, step back, step
 /// forward, zoom in, zoom out, zoom full, zoom to segment.

@@ -6,6 +6,7 @@
 #include "ui/kit/UiStyle.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QPainter>
 
 CPaneToolbar::CPaneToolbar(CVarnuView* view) : CAppPane(view, kId) {
@@ -41,7 +42,11 @@ void CPaneToolbar::paintEvent(QPaintEvent*) {
 }
 
 void CPaneToolbar::resizeEvent(QResizeEvent* event) {
-    const std::vector<QRect> rects = ToolbarButtonRects(CUiStyle::DisplayScale());
+    const QFontMetrics metrics(m_buttons.empty() ? font() : m_buttons.front()->font());
+    const std::vector<QRect> rects =
+        ToolbarButtonRects(CUiStyle::DisplayScale(), [&metrics](const char* text) {
+            return metrics.horizontalAdvance(QString::fromLatin1(text));
+        });
     for (size_t i = 0; i < m_buttons.size() && i < rects.size(); ++i)
         m_buttons[i]->setGeometry(rects[i]);
     CAppPane::resizeEvent(event);

@@ -99,6 +99,8 @@ public:
     const ViewState& State() const { return m_state; }
     CSessionEditor& Editor() { return m_editor; }
     CSettingsStore& Settings() { return m_settings; }
+    /// Whether a toolbar menu offers `command` enabled (the web pages need a web site).
+    bool MenuItemEnabled(ViewCommand command) const;
     double DisplayScale() const { return m_scale; }
     bool GraphVisible() const { return m_graphVisible; }
     int GraphHeight() const { return m_graphHeight; }
@@ -186,6 +188,8 @@ private:
     void Export();
     void ShowMenu(ViewCommand menu, int x);
     void ShowHelpTopic(const std::string& topic, bool onlyIfVisible);
+    /// The configured web site ("WebSiteUrl"), or "".
+    std::string WebSite() const;
     void OpenWebPage(const char* path);
     void OpenUserGuide();
     void CheckForUpdates();

@@ -41,6 +41,12 @@ void CVarnuView::SegmentSelected() {
 void CVarnuView::SessionRefresh() {
     m_tracks->HandFadesToNeighbours();
     m_doc.m_tracks.FitAllToMedia(m_doc.m_sessionSeconds);
+    // The selected segment may have moved or changed its length: the graph pane and the
+    // properties pane (its range and free span) follow it.
+    CSegment* segment = m_editor.SelectedSegment();
+    m_graph->FollowSegment(segment);
+    if (segment && m_properties->Segment() == segment)
+        m_properties->Refresh();
     m_doc.SetModified(true);
     RepaintPanes(true);
 }
@@ -219,7 +225,7 @@ void CVarnuView::ShowMenu(ViewCommand menu, int x) {
     CUiMenuPopup popup(this);
     for (size_t i = 0; i < items.size(); ++i)
         popup.AddItem(static_cast<int>(i) + 1, QString::fromUtf8(items[i].text),
-                      QString::fromLatin1(items[i].icon));
+                      QString::fromLatin1(items[i].icon), false, MenuItemEnabled(items[i].command));
     const QPoint at = m_toolbar->mapToGlobal(QPoint(x, m_toolbar->height()));
     const int chosen = popup.Exec(at);
     if (chosen >= 1 && chosen <= static_cast<int>(items.size()))
@@ -237,10 +243,29 @@ void CVarnuView::ShowHelpTopic(const std::string& topic, bool onlyIfVisible) {
     m_help->ShowTopic(QString::fromStdString(topic));
 }
 
-void CVarnuView::OpenWebPage(const char* path) {
-    // The vendor's web site is configuration; without it there is nothing to open.
+std::string CVarnuView::WebSite() const {
     std::string site;
-    if (!m_settings.ReadString("WebSiteUrl", site) || site.empty())
+    if (!m_settings.ReadString("WebSiteUrl", site))
+        return {};
+    return site;
+}
+
+bool CVarnuView::MenuItemEnabled(ViewCommand command) const {
+    // The web pages need the vendor's web site, which is configuration: without it their
+    // entries are greyed out rather than doing nothing when clicked.
+    switch (command) {
+    case ViewCommand::Tutorials:
+    case ViewCommand::WebSite:
+    case ViewCommand::ContactPage:
+        return !WebSite().empty();
+    default:
+        return true;
+    }
+}
+
+void CVarnuView::OpenWebPage(const char* path) {
+    std::string site = WebSite();
+    if (site.empty())
         return;
     while (!site.empty() && site.back() == '/')
         site.pop_back();

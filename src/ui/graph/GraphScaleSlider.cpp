@@ -1,5 +1,6 @@
 #include "ui/graph/GraphScaleSlider.h"
 
+#include "ui/graph/PaneGraph.h"
 #include "ui/kit/UiStyle.h"
 
 #include <QKeyEvent>
@@ -75,6 +76,8 @@ void CGraphScaleSlider::keyPressEvent(QKeyEvent* event) {
 
 void CGraphScaleSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The control paints opaquely: the thumb's old place is covered with the pane's background.
+    painter.fillRect(rect(), CPaneGraph::AreaBackground());
     painter.setRenderHint(QPainter::Antialiasing);
     const int thickness = std::max(2, CUiStyle::Scaled(4));
     const QRect groove((width() - thickness) / 2, 0, thickness, height());

@@ -65,20 +65,48 @@ void CPaneGraph::LayoutStrip() {
     const int h = CUiStyle::Scaled(24);
     const int gap = CUiStyle::Scaled(4);
     const int y = (strip - h) / 2;
-    int x = CUiStyle::Scaled(6);
-    const int selectorWidth = CUiStyle::Scaled(230);
+    const int edge = CUiStyle::Scaled(6);
+    int x = edge;
+    auto widthOf = [h](CUiControlButtonIcon* button, bool text) {
+        return text ? h + QFontMetrics(button->font()).horizontalAdvance(button->Text()) +
+                          CUiStyle::Scaled(12)
+                    : h + CUiStyle::Scaled(8);
+    };
+    // The buttons' total width, "Smooth" and "Line" sharing one place as wide as the wider.
+    auto buttonsWidth = [&](bool text) {
+        int total = 0;
+        for (const ButtonSpec& spec : kButtons)
+            if (spec.id != kLineId)
+                total += (spec.id == kSmoothId ? std::max(widthOf(m_buttons[kSmoothId], text),
+                                                          widthOf(m_buttons[kLineId], text))
+                                               : widthOf(m_buttons[spec.id], text)) +
+                         gap;
+        return total;
+    };
+    // Every button stays reachable on a narrow pane: the selector gives up width first, then
+    // the buttons show their icons only (their texts become tool tips).
+    const int available = std::max(0, width() - 2 * edge);
+    const int fullSelector = CUiStyle::Scaled(230);
+    const int leastSelector = CUiStyle::Scaled(150);
+    bool texts = true;
+    int selectorWidth = fullSelector;
+    if (selectorWidth + 2 * gap + buttonsWidth(true) > available) {
+        selectorWidth = std::max(leastSelector, available - 2 * gap - buttonsWidth(true));
+        if (selectorWidth + 2 * gap + buttonsWidth(true) > available) {
+            texts = false;
+            selectorWidth =
+                std::clamp(available - 2 * gap - buttonsWidth(false), leastSelector, fullSelector);
+        }
+    }
     m_selector->setGeometry(x, y, selectorWidth, h);
     x += selectorWidth + 2 * gap;
-    auto widthOf = [h](CUiControlButtonIcon* button) {
-        return h + QFontMetrics(button->font()).horizontalAdvance(button->Text()) +
-               CUiStyle::Scaled(12);
-    };
-    // "Smooth" and "Line" share one place as wide as the wider of them.
-    const int curveWidth = std::max(widthOf(m_buttons[kSmoothId]), widthOf(m_buttons[kLineId]));
+    const int curveWidth =
+        std::max(widthOf(m_buttons[kSmoothId], texts), widthOf(m_buttons[kLineId], texts));
     for (const ButtonSpec& spec : kButtons) {
         CUiControlButtonIcon* button = m_buttons[spec.id];
+        button->SetTextShown(texts);
         const bool curve = spec.id == kSmoothId || spec.id == kLineId;
-        const int w = curve ? curveWidth : widthOf(button);
+        const int w = curve ? curveWidth : widthOf(button, texts);
         button->setGeometry(x, y, w, h);
         if (spec.id != kSmoothId)
             x += w + gap;
@@ -139,6 +167,25 @@ void CPaneGraph::SetDocument(CVarnuDoc* doc, ViewState* state) {
 
 void CPaneGraph::SetSegmentGraphs(CSegment* segment, int index) {
     Refill(segment, index);
+}
+
+void CPaneGraph::FollowSegment(CSegment* segment) {
+    CGraphList fresh;
+    if (m_doc)
+        fresh.Fill(*m_doc, segment);
+    bool same = fresh.Count() == m_list.Count();
+    for (int i = 0; same && i < fresh.Count(); ++i)
+        same = fresh.Entry(i).info.graph == m_list.Entry(i).info.graph &&
+               fresh.Entry(i).segment == m_list.Entry(i).segment;
+    if (same) {
+        // Segment ranges are read live from the segment: a repaint shows the new span.
+        update();
+        return;
+    }
+    const CGraph* current = CurrentGraph();
+    Refill(segment, -1);
+    if (const int at = m_list.IndexOf(current); at >= 0 && at != m_current)
+        SelectGraph(at);
 }
 
 void CPaneGraph::ClearSegmentGraphs() {

@@ -49,12 +49,17 @@ public:
     static constexpr int kHitTolerance = 10;
 
     explicit CPaneGraph(CVarnuView* view);
+    /// Background of the graph area and of the margins around it.
+    static QColor AreaBackground();
 
     /// Works on `doc`: the selector holds the session graphs and "Session Volume" is selected.
     void SetDocument(CVarnuDoc* doc, ViewState* state) override;
     /// The selected segment's graphs follow the session graphs; `index` selects segment graph
     /// `index`, -1 the first one (or "Session Volume" when the segment has none).
     void SetSegmentGraphs(CSegment* segment, int index);
+    /// The selected segment changed (moved, resized, refitted): the pane follows it, keeping the
+    /// current graph and point when the segment's graphs are still the listed ones.
+    void FollowSegment(CSegment* segment);
     /// Session graphs only (no segment selected); a segment reference is dropped.
     void ClearSegmentGraphs();
     /// New or opened session: session graphs only, no reference.

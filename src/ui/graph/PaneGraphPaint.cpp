@@ -14,7 +14,6 @@
 
 namespace {
 
-const QColor kBackground(60, 60, 60);
 const QColor kGrid(200, 210, 220);
 const QColor kCurrent(255, 150, 0);
 const QColor kReference(175, 135, 79);
@@ -24,9 +23,13 @@ const QColor kPositionLine(180, 180, 180);
 
 } // namespace
 
+QColor CPaneGraph::AreaBackground() {
+    return QColor(60, 60, 60);
+}
+
 void CPaneGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    painter.fillRect(rect(), AreaBackground());
     CUiStyle::FillPaneBackground(painter, QRect(0, 0, width(), CUiStyle::Scaled(kStripHeight)));
     painter.setFont(CUiStyle::Font());
     const GraphListEntry* entry = Current();
@@ -97,7 +100,7 @@ void CPaneGraph::PaintGraph(QPainter& painter, const CGraphMapping& map, const C
             const bool selected = static_cast<int>(i) == m_selectedPoint;
             const bool hover = static_cast<int>(i) == m_hoverPoint;
             painter.setPen(QPen(selected || hover ? Qt::white : colour, 1));
-            painter.setBrush(selected ? QBrush(Qt::white) : QBrush(kBackground));
+            painter.setBrush(selected ? QBrush(Qt::white) : QBrush(AreaBackground()));
             painter.drawRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half));
         }
     }

@@ -38,5 +38,9 @@ void CUiControl::mouseMoveEvent(QMouseEvent* event) {
 void CUiControl::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         update();
+    // A dialog or another window taking over gets no leave event to the control: it must not
+    // stay highlighted beside the control that has the focus.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        SetHover(false);
     QWidget::changeEvent(event);
 }

@@ -1,4 +1,5 @@
 #include "ui/kit/UiControlButtonIcon.h"
+#include "ui/kit/UiDrawnText.h"
 
 #include "ui/kit/UiStyle.h"
 
@@ -21,10 +22,18 @@ void CUiControlButtonIcon::SetLayout(Layout layout) {
     update();
 }
 
+void CUiControlButtonIcon::SetTextShown(bool shown) {
+    if (shown == m_textShown)
+        return;
+    m_textShown = shown;
+    setToolTip(shown ? QString() : Text());
+    update();
+}
+
 QRect CUiControlButtonIcon::IconRect() const {
     const int pad = std::max(2, CUiStyle::Scaled(4));
     const QRect inner = rect().adjusted(pad, pad, -pad, -pad);
-    if (Text().isEmpty()) {
+    if (Text().isEmpty() || !m_textShown) {
         const int side = std::min(inner.width(), inner.height());
         return QRect(inner.left() + (inner.width() - side) / 2,
                      inner.top() + (inner.height() - side) / 2, side, side);
@@ -44,7 +53,8 @@ void CUiControlButtonIcon::paintEvent(QPaintEvent*) {
     const int shift = IsPressed() ? 1 : 0;
     const QRect iconBox = IconRect().translated(shift, shift);
     m_icon.Draw(painter, iconBox, !isEnabled());
-    if (Text().isEmpty())
+    UiDrawnTexts::Begin(this);
+    if (Text().isEmpty() || !m_textShown)
         return;
     painter.setFont(font());
     painter.setPen(isEnabled() ? (IsHover() || IsChecked() ? CUiStyle::Grey(255) : CUiStyle::Text())
@@ -61,4 +71,5 @@ void CUiControlButtonIcon::paintEvent(QPaintEvent*) {
         flags = Qt::AlignLeft | Qt::AlignVCenter;
     }
     painter.drawText(textBox.translated(shift, shift), flags, Text());
+    UiDrawnTexts::Record(this, textBox, Text(), font(), flags);
 }

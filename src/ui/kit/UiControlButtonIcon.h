@@ -17,6 +17,10 @@ public:
     const QString& IconPath() const { return m_icon.Path(); }
     void SetLayout(Layout layout);
     Layout GetLayout() const { return m_layout; }
+    /// Whether the text is drawn; without it the icon is centred and the text becomes the
+    /// tool tip (strips too narrow for every text).
+    void SetTextShown(bool shown);
+    bool IsTextShown() const { return m_textShown; }
     /// The box the icon is drawn into, in widget coordinates.
     QRect IconRect() const;
 
@@ -26,4 +30,5 @@ protected:
 private:
     CUiIcon m_icon;
     Layout m_layout = Layout::IconAbove;
+    bool m_textShown = true;
 };

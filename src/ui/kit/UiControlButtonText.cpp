@@ -1,4 +1,5 @@
 #include "ui/kit/UiControlButtonText.h"
+#include "ui/kit/UiDrawnText.h"
 
 #include "ui/kit/UiStyle.h"
 
@@ -20,4 +21,6 @@ void CUiControlButtonText::paintEvent(QPaintEvent*) {
                                : CUiStyle::DimmedText());
     const int shift = IsPressed() ? 1 : 0;
     painter.drawText(rect().translated(shift, shift), Qt::AlignCenter, Text());
+    UiDrawnTexts::Begin(this);
+    UiDrawnTexts::Record(this, rect(), Text(), font(), Qt::AlignCenter);
 }

@@ -1,4 +1,5 @@
 #include "ui/kit/UiControlCheckbox.h"
+#include "ui/kit/UiDrawnText.h"
 
 #include "ui/kit/UiStyle.h"
 
@@ -77,6 +78,8 @@ void CUiControlCheckbox::paintEvent(QPaintEvent*) {
     painter.setPen(isEnabled() ? CUiStyle::Text() : CUiStyle::DimmedText());
     const QRect textBox = rect().adjusted(side + CUiStyle::Scaled(6), 0, 0, 0);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    UiDrawnTexts::Begin(this);
+    UiDrawnTexts::Record(this, textBox, m_text, font(), Qt::AlignLeft | Qt::AlignVCenter);
     if (hasFocus()) {
         painter.setPen(QPen(CUiStyle::Grey(150), 1, Qt::DotLine));
         painter.drawRect(textBox.adjusted(-2, 1, -1, -2));

@@ -1,8 +1,10 @@
 #include "ui/kit/UiControlDroplist.h"
+#include "ui/kit/UiDrawnText.h"
 
 #include "ui/kit/UiMenuPopup.h"
 #include "ui/kit/UiStyle.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,6 +61,8 @@ void CUiControlDroplist::mousePressEvent(QMouseEvent* event) {
         menu.AddItem(i + 1, m_items[i], {}, i == m_selected);
     menu.setMinimumWidth(width());
     const int chosen = menu.Exec(mapToGlobal(QPoint(0, height())));
+    // The menu had the mouse: no leave event told the list that the mouse went elsewhere.
+    SetHover(rect().contains(mapFromGlobal(QCursor::pos())));
     if (chosen > 0)
         Choose(chosen - 1);
 }
@@ -114,4 +118,6 @@ void CUiControlDroplist::paintEvent(QPaintEvent*) {
     painter.drawText(
         textBox, Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(SelectedText(), Qt::ElideRight, textBox.width()));
+    UiDrawnTexts::Begin(this);
+    UiDrawnTexts::Record(this, textBox, SelectedText(), font(), Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -1,4 +1,5 @@
 #include "ui/kit/UiControlEdit.h"
+#include "ui/kit/UiDrawnText.h"
 
 #include "ui/kit/UiStyle.h"
 
@@ -151,6 +152,11 @@ void CUiControlEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
         return;
     case Qt::Key_Escape:
+        // With nothing to restore, Escape belongs to the dialog (which closes).
+        if (m_text == m_saved) {
+            event->ignore();
+            return;
+        }
         Revert();
         return;
     case Qt::Key_Return:
@@ -176,8 +182,12 @@ void CUiControlEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
+int CUiControlEdit::TextPadding() {
+    return std::max(2, CUiStyle::Scaled(5));
+}
+
 QRect CUiControlEdit::TextRect() const {
-    const int pad = std::max(2, CUiStyle::Scaled(5));
+    const int pad = TextPadding();
     return rect().adjusted(pad, 0, -pad, 0);
 }
 
@@ -272,6 +282,8 @@ void CUiControlEdit::paintEvent(QPaintEvent*) {
     painter.setPen(isEnabled() ? CUiStyle::Text() : CUiStyle::DimmedText());
     const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
     painter.drawText(left, baseline, m_text);
+    UiDrawnTexts::Begin(this);
+    UiDrawnTexts::Record(this, box, m_text, font(), int(m_alignment));
     if (hasFocus() && m_caretVisible) {
         const int x = left + caretX;
         painter.fillRect(QRect(x, (height() - metrics.height()) / 2,

@@ -22,6 +22,8 @@ public:
     /// Sets the text, moves the caret to the start and remembers the text for Escape.
     void SetText(const QString& text);
     const QString& Text() const { return m_text; }
+    /// The space left and right of the text inside the field, pixels.
+    static int TextPadding();
     int Caret() const { return m_caret; }
     /// Text alignment inside the box (left by default).
     void SetAlignment(Qt::Alignment alignment);

@@ -1,4 +1,5 @@
 #include "ui/kit/UiControlLabel.h"
+#include "ui/kit/UiDrawnText.h"
 
 #include "ui/kit/UiStyle.h"
 
@@ -51,5 +52,7 @@ void CUiControlLabel::paintEvent(QPaintEvent*) {
     int flags = int(m_alignment);
     if (m_wrap)
         flags |= Qt::TextWordWrap;
+    UiDrawnTexts::Begin(this);
+    UiDrawnTexts::Record(this, rect(), m_text, font(), flags);
     painter.drawText(rect(), flags, m_text);
 }

@@ -1,4 +1,5 @@
 #include "ui/kit/UiControlTabs.h"
+#include "ui/kit/UiDrawnText.h"
 
 #include "ui/kit/UiStyle.h"
 
@@ -71,8 +72,10 @@ void CUiControlTabs::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const int line = std::max(2, CUiStyle::Scaled(3));
     painter.fillRect(QRect(0, height() - 1, width(), 1), CUiStyle::Grey(80));
+    UiDrawnTexts::Begin(this);
     for (int i = 0; i < m_texts.size(); ++i) {
         const QRect box = TabRect(i);
+        UiDrawnTexts::Record(this, box, m_texts[i], font(), Qt::AlignCenter);
         if (i == m_selected)
             painter.fillRect(box.adjusted(0, 0, 0, -1), CUiStyle::Grey(58));
         else if (i == m_hoverTab && isEnabled())

@@ -1,4 +1,5 @@
 #include "ui/kit/UiControlTime.h"
+#include "ui/kit/UiDrawnText.h"
 
 #include "ui/kit/UiStyle.h"
 
@@ -119,6 +120,11 @@ void CUiControlTime::keyPressEvent(QKeyEvent* event) {
         MoveCaret(kEnd);
         return;
     case Qt::Key_Escape:
+        // With nothing to restore, Escape belongs to the dialog (which closes).
+        if (m_text == m_saved) {
+            event->ignore();
+            return;
+        }
         Revert();
         return;
     case Qt::Key_Return:
@@ -207,6 +213,8 @@ void CUiControlTime::paintEvent(QPaintEvent*) {
     }
     painter.setPen(isEnabled() ? CUiStyle::Text() : CUiStyle::DimmedText());
     painter.drawText(left, top + metrics.ascent(), m_text);
+    UiDrawnTexts::Begin(this);
+    UiDrawnTexts::Record(this, box, m_text, font(), Qt::AlignCenter);
     if (hasFocus() && m_caretVisible) {
         const int x = left + metrics.horizontalAdvance(m_text.left(m_caret));
         painter.fillRect(QRect(x, top, std::max(1, CUiStyle::Scaled(1)), metrics.height()),

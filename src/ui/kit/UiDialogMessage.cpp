@@ -2,6 +2,7 @@
 
 #include "model/MessageBox.h"
 #include "ui/kit/UiControlButtonText.h"
+#include "ui/kit/UiDrawnText.h"
 #include "ui/kit/UiIcon.h"
 #include "ui/kit/UiStyle.h"
 
@@ -157,30 +158,50 @@ void CUiDialogMessage::showEvent(QShowEvent* event) {
 void CUiDialogMessage::paintEvent(QPaintEvent* event) {
     CUiDialog::paintEvent(event);
     QPainter painter(this);
+    UiDrawnTexts::Begin(this);
     const QString iconPath = IconPath(m_icon);
-    const QRect iconBox = IconRect();
-    int left = CUiStyle::Scaled(22);
-    if (!iconPath.isEmpty()) {
-        CUiIcon icon(iconPath);
-        icon.Draw(painter, iconBox);
-        left = iconBox.right() + CUiStyle::Scaled(18);
-    }
     const int right = width() - CUiStyle::Scaled(22);
     const int buttonsTop = height() - CUiStyle::Scaled(14) - CUiStyle::Scaled(24);
     const int bottom = buttonsTop - CUiStyle::Scaled(10);
+    int left = CUiStyle::Scaled(22);
+    if (!iconPath.isEmpty())
+        left = IconRect().right() + CUiStyle::Scaled(18);
+    const QFont headlineFont = CUiStyle::MessageHeadlineFont();
+    const QFont textFont = CUiStyle::MessageTextFont();
     int y = CUiStyle::Scaled(20);
+    const QRect headlineNeed = QFontMetrics(headlineFont)
+                                   .boundingRect(QRect(left, y, right - left, bottom - y),
+                                                 kTextFlags, Wrappable(m_headline));
+    QRect iconBox = IconRect();
+    if (m_text.isEmpty()) {
+        // A headline alone (in the lower box) sits in the middle of the space above the buttons,
+        // with the icon beside it, instead of leaving an empty band above them.
+        const int block =
+            std::max(headlineNeed.height(), iconPath.isEmpty() ? 0 : iconBox.height());
+        const int top = std::max(CUiStyle::Scaled(10), (buttonsTop - block) / 2);
+        y = top + (block - headlineNeed.height()) / 2;
+        iconBox.moveTop(top + (block - iconBox.height()) / 2);
+    }
+    if (!iconPath.isEmpty()) {
+        CUiIcon icon(iconPath);
+        icon.Draw(painter, iconBox);
+    }
 
-    painter.setFont(CUiStyle::MessageHeadlineFont());
+    painter.setFont(headlineFont);
     painter.setPen(CUiStyle::Accent());
     const QString headline = Wrappable(m_headline);
-    const QRect headlineBox =
-        painter.boundingRect(QRect(left, y, right - left, bottom - y), kTextFlags, headline);
-    painter.drawText(QRect(left, y, right - left, bottom - y), kTextFlags, headline);
+    const QRect headlineArea(left, y, right - left, bottom - y);
+    const QRect headlineBox = painter.boundingRect(headlineArea, kTextFlags, headline);
+    painter.drawText(headlineArea, kTextFlags, headline);
+    UiDrawnTexts::Record(this, headlineArea, headline, headlineFont, kTextFlags);
     y = headlineBox.bottom() + CUiStyle::Scaled(10);
 
     if (!m_text.isEmpty() && y < bottom) {
-        painter.setFont(CUiStyle::MessageTextFont());
+        painter.setFont(textFont);
         painter.setPen(CUiStyle::Grey(230));
-        painter.drawText(QRect(left, y, right - left, bottom - y), kTextFlags, Wrappable(m_text));
+        const QRect textArea(left, y, right - left, bottom - y);
+        const QString text = Wrappable(m_text);
+        painter.drawText(textArea, kTextFlags, text);
+        UiDrawnTexts::Record(this, textArea, text, textFont, kTextFlags);
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/properties/UiProperty.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -37,6 +38,8 @@ void CDlgPropertiesBase::SetSegment(CSegment* segment) {
         StopPreview();
     m_segment = segment;
     Refresh();
+    // Labels and value ranges of the rows follow the segment: the columns are set again.
+    LayoutLines();
 }
 
 void CDlgPropertiesBase::SetPlaying(bool playing) {
@@ -95,6 +98,17 @@ void CDlgPropertiesBase::resizeEvent(QResizeEvent*) {
     LayoutLines();
 }
 
+int CDlgPropertiesBase::LabelWidth(const QWidget* widget) {
+    const auto* label = qobject_cast<const CUiControlLabel*>(widget);
+    if (!label || label->Text().isEmpty())
+        return 0;
+    return QFontMetrics(label->font()).horizontalAdvance(label->Text()) + CUiStyle::Scaled(8);
+}
+
+void CDlgPropertiesBase::UpdateLayout() {
+    LayoutLines();
+}
+
 void CDlgPropertiesBase::LayoutLines() {
     const int m = CUiStyle::Scaled(kMargin);
     const int gap = CUiStyle::Scaled(kGap);
@@ -106,6 +120,26 @@ void CDlgPropertiesBase::LayoutLines() {
         stretching += line.stretch ? 1 : 0;
     }
     const int extra = stretching ? std::max(0, height() - fixed) / stretching : 0;
+    // The labels of labelled lines form one column, as wide as the widest label text needs
+    // (at most 40 % of the width); a line without a label text gives its list the whole width.
+    int column = 0;
+    for (const Line& line : m_lines)
+        if (line.labelled && line.widgets.size() > 1)
+            column = std::max(column, LabelWidth(line.widgets[0]));
+    column = std::min(column, int(w * 0.4));
+    // Property rows line up their edits and sliders: each takes the page's widest label and
+    // value field as its least widths.
+    int rowLabel = 0, rowEdit = 0;
+    for (const Line& line : m_lines)
+        for (QWidget* widget : line.widgets)
+            if (auto* row = qobject_cast<CUiProperty*>(widget); row && row->isVisibleTo(this)) {
+                rowLabel = std::max(rowLabel, row->LabelNeed());
+                rowEdit = std::max(rowEdit, row->EditNeed());
+            }
+    for (const Line& line : m_lines)
+        for (QWidget* widget : line.widgets)
+            if (auto* row = qobject_cast<CUiProperty*>(widget))
+                row->SetColumnMinimum(rowLabel, rowEdit);
     int y = m;
     for (const Line& line : m_lines) {
         const int h = CUiStyle::Scaled(line.height) + (line.stretch ? extra : 0);
@@ -113,8 +147,9 @@ void CDlgPropertiesBase::LayoutLines() {
         int x = m;
         int first = 0;
         if (line.labelled && n > 1) {
-            const int lw = int(w * 0.4);
+            const int lw = LabelWidth(line.widgets[0]) > 0 ? column : 0;
             line.widgets[0]->setGeometry(x, y, lw, h);
+            line.widgets[0]->setVisible(lw > 0);
             x += lw;
             first = 1;
         }

@@ -53,11 +53,14 @@ protected:
     /// A line with a label and a drop-down list holding `items`.
     CUiControlDroplist* AddDroplist(const QString& label, const QStringList& items);
     /// A line of widgets sharing the width equally; with `labelled` the first widget is a
-    /// label taking 40 % of the width.
+    /// label in the page's label column (as wide as its widest label, at most 40 % of the
+    /// width; an empty label takes no room).
     void AddLine(std::vector<QWidget*> widgets, int nominalHeight = 30, bool stretch = false,
                  bool labelled = false);
     /// A text button of this page (not yet placed).
     CUiControlButtonText* MakeButton(const QString& text);
+    /// Places the lines again (after a label text changed).
+    void UpdateLayout();
     /// Marks the session modified.
     void Modified();
     /// Sends a view command when there is a host.
@@ -80,6 +83,8 @@ private:
         bool labelled = false;
     };
     void LayoutLines();
+    /// What a line's label needs (0 for no label or an empty one).
+    static int LabelWidth(const QWidget* widget);
     void OnPreviewTick();
 
     std::vector<Line> m_lines;

@@ -35,7 +35,8 @@ CDlgPropertiesTop::CDlgPropertiesTop(const PropertiesContext& context, QWidget* 
     CUiControlButtonText* presets = MakeButton(QStringLiteral("Presets"));
     CUiControlButtonText* reset = MakeButton(QStringLiteral("Reset"));
     CUiControlButtonText* help = MakeButton(QStringLiteral("Help"));
-    AddLine({m_type, presets, reset, help}, 30);
+    // The type name takes the room it needs; the three buttons share the rest.
+    AddLine({m_type, presets, reset, help}, 30, false, true);
     AddLine({new CUiControlLabel(QStringLiteral("Range"), this),
              new CUiControlLabel(QStringLiteral("From:"), this), m_from,
              new CUiControlLabel(QStringLiteral("To:"), this), m_to},
@@ -79,6 +80,7 @@ void CDlgPropertiesTop::Refresh() {
     }
     m_type->SetText(QStringLiteral(" ") + QString::fromLatin1(KindName(m_segment->m_kind)) +
                     QStringLiteral(" "));
+    UpdateLayout();
     ShowTimes();
     m_fadeIn->SetText(FadeText(m_segment->m_fadeInSeconds));
     m_fadeOut->SetText(FadeText(m_segment->m_fadeOutSeconds));

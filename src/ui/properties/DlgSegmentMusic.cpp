@@ -44,10 +44,12 @@ void CDlgSegmentMusic::SetSegment(CSegment* segment) {
     // A change waiting for its composition is composed before another segment is shown.
     if (segment != m_segment)
         m_recomposer->Flush();
-    CDlgPropertiesBase::SetSegment(segment);
+    // The tabs take the segment (or none) first: the refresh below reads it through them, and
+    // the segment they held before may be gone.
     for (CDlgPropertiesBase* page :
          std::initializer_list<CDlgPropertiesBase*>{m_composition, m_live, m_orchestra})
         page->SetSegment(segment);
+    CDlgPropertiesBase::SetSegment(segment);
 }
 
 void CDlgSegmentMusic::Refresh() {

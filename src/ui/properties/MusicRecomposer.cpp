@@ -15,14 +15,15 @@ CMusicRecomposer::CMusicRecomposer(IPropertiesHost* host, QObject* parent)
 void CMusicRecomposer::Request(CSegmentMusic* segment) {
     if (!segment)
         return;
-    if (m_pending && m_pending != segment)
+    const CSegment* base = segment;
+    if (m_pending && m_pending != base)
         Flush();
-    m_pending = segment;
+    m_pending = base;
     m_timer.start();
 }
 
 bool CMusicRecomposer::ComposeNow(CSegmentMusic* segment) {
-    if (segment == m_pending) {
+    if (segment && static_cast<const CSegment*>(segment) == m_pending) {
         m_timer.stop();
         m_pending = nullptr;
     }
@@ -44,10 +45,10 @@ bool CMusicRecomposer::ComposeNow(CSegmentMusic* segment) {
 void CMusicRecomposer::Flush() {
     if (!m_pending)
         return;
-    CSegmentMusic* segment = m_pending;
+    const CSegment* pending = m_pending;
     m_timer.stop();
     m_pending = nullptr;
-    if (InDocument(segment))
+    if (CSegmentMusic* segment = FindInDocument(pending))
         ComposeNow(segment);
 }
 
@@ -55,13 +56,17 @@ void CMusicRecomposer::OnTimer() {
     Flush();
 }
 
-bool CMusicRecomposer::InDocument(const CSegmentMusic* segment) const {
-    if (!m_doc)
-        return true; // no document to check against: the owner keeps the segment alive
+CSegmentMusic* CMusicRecomposer::FindInDocument(const CSegment* segment) const {
+    // Without a document nothing says the segment still exists: a request is dropped rather
+    // than composing what may be freed memory.
+    if (!m_doc || !segment)
+        return nullptr;
     for (int t = 0; t < m_doc->m_tracks.GetCount(); ++t) {
         const CSegments& segments = m_doc->m_tracks.Get(t)->m_segments;
-        if (segments.IndexOf(segment) >= 0)
-            return true;
+        const int index = segments.IndexOf(segment);
+        // A new segment may reuse a deleted one's address: only a music segment is composed.
+        if (index >= 0)
+            return dynamic_cast<CSegmentMusic*>(segments.Get(index));
     }
-    return false;
+    return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+class CSegment;
 class CSegmentMusic;
 class CVarnuDoc;
 class IPropertiesHost;
@@ -37,10 +38,14 @@ signals:
 
 private:
     void OnTimer();
-    bool InDocument(const CSegmentMusic* segment) const;
+    /// The music segment of the document at `segment`'s address, or nullptr when no segment of
+    /// the document is there (it was deleted) or the one there is no music segment.
+    CSegmentMusic* FindInDocument(const CSegment* segment) const;
 
     IPropertiesHost* m_host;
     CVarnuDoc* m_doc = nullptr;
-    CSegmentMusic* m_pending = nullptr;
+    // Kept as the base pointer taken while the segment was alive: once it may be gone it is only
+    // compared with the document's segments, never read.
+    const CSegment* m_pending = nullptr;
     QTimer m_timer;
 };

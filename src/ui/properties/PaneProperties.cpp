@@ -19,7 +19,9 @@
 #include "ui/properties/DlgSegmentTone.h"
 #include "ui/properties/PropertiesHost.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -52,27 +54,43 @@ CDlgPropertiesBase* CPaneProperties::TypePage(int kind) const {
 }
 
 void CPaneProperties::ShowSegment(CSegment* segment, int kind) {
-    for (CDlgPropertiesBase* page : AllPages())
-        page->hide();
+    // The segment shown until now may be gone already (deleted, or its session replaced):
+    // nothing may read it any more. A field being edited loses its text instead of committing
+    // it when the focus leaves it, and every page takes its new segment (or none) before a
+    // page is hidden, shown or refreshed.
+    DropFocus();
     m_segment = segment;
     m_kind = segment && IsValidKind(kind) ? kind : -1;
-    if (!m_segment) {
-        m_top->hide();
-        for (CDlgPropertiesBase* page : AllPages())
-            page->SetSegment(nullptr);
-        m_top->SetSegment(nullptr);
-        setFocus();
-        return;
-    }
     m_top->SetSegment(segment);
-    m_top->show();
     for (int k = 0; k < kSegmentKindCount; ++k)
         m_typePages[size_t(k)]->SetSegment(k == m_kind ? segment : nullptr);
     m_effects->SetSegment(segment);
     m_brainwaves->SetSegment(segment);
     m_bilateral->SetSegment(segment);
+    for (CDlgPropertiesBase* page : AllPages())
+        page->hide();
+    if (!m_segment) {
+        m_top->hide();
+        setFocus();
+        return;
+    }
+    m_top->show();
     LayoutPages();
     ShowPage();
+}
+
+void CPaneProperties::Refresh() {
+    if (!m_segment)
+        return;
+    m_top->SetSegment(m_segment);
+}
+
+void CPaneProperties::DropFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    const QSignalBlocker blocker(focus);
+    focus->clearFocus();
 }
 
 void CPaneProperties::ShowPage() {
@@ -161,11 +179,10 @@ void CPaneProperties::LayoutPages() {
     const int top = m_top->ContentHeight();
     m_top->setGeometry(0, 0, w, top);
     const int remaining = std::max(0, height() - top);
-    for (CDlgPropertiesBase* page : AllPages()) {
-        const int h = page->Stretches() ? std::min(remaining, CUiStyle::Scaled(kPageHeight))
-                                        : page->ContentHeight();
-        page->setGeometry(0, top, w, h);
-    }
+    // Every page takes the room down to the pane's bottom: a stretching page grows its lists
+    // into it, the others leave it as their own background rather than the pane's grey.
+    for (CDlgPropertiesBase* page : AllPages())
+        page->setGeometry(0, top, w, remaining);
 }
 
 void CPaneProperties::paintEvent(QPaintEvent*) {

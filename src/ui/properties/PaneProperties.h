@@ -22,14 +22,15 @@ class CPaneProperties : public QWidget {
     Q_OBJECT
 public:
     enum Tab { kSound = 0, kEffects = 1, kBrainwaves = 2, kBilateral = 3 };
-    /// Height of a stretching type page, nominal pixels.
-    static constexpr int kPageHeight = 400;
 
     explicit CPaneProperties(const PropertiesContext& context, QWidget* parent = nullptr);
 
     /// After every selection change: the segment (nullptr for none); `kind` is its type.
     void ShowSegment(CSegment* segment, int kind);
     CSegment* Segment() const { return m_segment; }
+    /// The shown segment changed outside the pane (moved, resized, fitted): its range, free
+    /// span and fades are read again.
+    void Refresh();
     /// Selects a tab (the tab control and the view's own command): marks the session modified
     /// and shows that page.
     void SelectTab(int tab);
@@ -57,6 +58,8 @@ protected:
 
 private:
     void ShowPage();
+    /// Takes the focus from a field of the pane without committing it.
+    void DropFocus();
     void LayoutPages();
     void PageChanged();
     std::array<CDlgPropertiesBase*, 10> AllPages() const;

@@ -57,6 +57,7 @@ void CUiProperty::Refresh() {
     m_slider->SetRange(SliderMinimum(p), SliderMaximum(p));
     m_slider->SetPos(SliderPosition(p));
     ShowModeControls();
+    LayoutControls();
 }
 
 void CUiProperty::SetAutomatable(bool automatable) {
@@ -158,20 +159,55 @@ void CUiProperty::resizeEvent(QResizeEvent*) {
     LayoutControls();
 }
 
+int CUiProperty::LabelNeed() const {
+    if (m_label->Text().isEmpty())
+        return 0;
+    return QFontMetrics(m_label->font()).horizontalAdvance(m_label->Text()) + CUiStyle::Scaled(4);
+}
+
+int CUiProperty::EditNeed() const {
+    if (!m_property)
+        return 0;
+    const QFontMetrics metrics(m_edit->font());
+    int need = 0;
+    for (double v : {m_property->m_minimum, m_property->m_maximum, m_property->m_value}) {
+        const QString text = QString::fromStdString(FormatPropertyValue(*m_property, v));
+        need =
+            std::max(need, metrics.horizontalAdvance(text) + 2 * CUiControlEdit::TextPadding() + 1);
+    }
+    return need;
+}
+
+void CUiProperty::SetColumnMinimum(int label, int edit) {
+    if (label == m_labelMinimum && edit == m_editMinimum)
+        return;
+    m_labelMinimum = label;
+    m_editMinimum = edit;
+    LayoutControls();
+}
+
 void CUiProperty::LayoutControls() {
     const int w = width();
     const int h = height();
     const int o = QFontMetrics(CUiStyle::Font()).height() + CUiStyle::Scaled(6);
     const int top = std::max(0, (h - o) / 2);
-    const int labelWidth =
-        std::min(CUiStyle::Scaled(120), std::max(CUiStyle::Scaled(65), int(w * m_labelFraction)));
-    m_label->setGeometry(0, top, labelWidth, o);
-    m_edit->setGeometry(labelWidth, top, CUiStyle::Scaled(50), o);
     const int side = o + 2;
     const int modeLeft = m_automatable ? w - side : w;
+    const int gap = CUiStyle::Scaled(9);
+    // The nominal edit width, or what the widest value of the property (or of the page's
+    // rows) needs.
+    const int editWidth = std::max({CUiStyle::Scaled(50), EditNeed(), m_editMinimum});
+    // The nominal label width, widened for a label text that would be cut (or to the page's
+    // label column), as far as a short slider still fits beside the edit.
+    int labelWidth =
+        std::min(CUiStyle::Scaled(120), std::max(CUiStyle::Scaled(65), int(w * m_labelFraction)));
+    const int labelRoom = modeLeft - editWidth - 2 * gap - CUiStyle::Scaled(40);
+    labelWidth = std::max(labelWidth, std::min(std::max(LabelNeed(), m_labelMinimum), labelRoom));
+    m_label->setGeometry(0, top, labelWidth, o);
+    m_edit->setGeometry(labelWidth, top, editWidth, o);
     m_mode->setGeometry(modeLeft, std::max(0, (h - side) / 2), side, side);
     m_wide->setGeometry(labelWidth, top, std::max(0, modeLeft - 8 - labelWidth), o);
-    const int sliderLeft = labelWidth + CUiStyle::Scaled(50) + CUiStyle::Scaled(9);
-    const int sliderRight = m_automatable ? modeLeft - CUiStyle::Scaled(9) : w;
+    const int sliderLeft = labelWidth + editWidth + gap;
+    const int sliderRight = m_automatable ? modeLeft - gap : w;
     m_slider->setGeometry(sliderLeft, top, std::max(0, sliderRight - sliderLeft), o);
 }

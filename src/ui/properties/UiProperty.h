@@ -37,6 +37,11 @@ public:
     void SetAutomatable(bool automatable);
     /// Part of the width the label takes (between 65 and 120 nominal pixels).
     void SetLabelFraction(double fraction);
+    /// What the label text and the widest value of the bound property need, pixels.
+    int LabelNeed() const;
+    int EditNeed() const;
+    /// Least widths of the label and the edit, so that the rows of a page line up.
+    void SetColumnMinimum(int label, int edit);
     /// The disabled state: label, buttons, edit and slider disabled.
     void SetRowEnabled(bool enabled);
     bool IsRowEnabled() const { return m_enabled; }
@@ -76,6 +81,8 @@ private:
     bool m_automatable = true;
     bool m_enabled = true;
     double m_labelFraction = 0.3;
+    int m_labelMinimum = 0;
+    int m_editMinimum = 0;
     CUiControlLabel* m_label;
     CUiControlEdit* m_edit;
     CUiControlSlider* m_slider;

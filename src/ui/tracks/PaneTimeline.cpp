@@ -59,24 +59,36 @@ void CPaneTimeline::DrawTicks(QPainter& painter) const {
     const int length = SessionSeconds();
     const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(CUiStyle::Grey(200));
+    // The labels of ticks 0 and 50 sit at the ends of the lower line; the others are centred
+    // below their tick (never across it), and left out where they would run into an end label.
+    const int majorBottom = static_cast<int>(4 * s) + 1;
+    const int endTop = static_cast<int>(3 * s) + static_cast<int>(10 * s);
+    auto labelAt = [&](int i) {
+        return QString::fromStdString(RulerText::TickLabel(
+            RulerText::TickSeconds(i, length, m_state->visibleStart, m_state->visibleEnd)));
+    };
+    const QString first = labelAt(0);
+    const QString last = labelAt(50);
+    const QRect firstBox(left + static_cast<int>(6 * s), endTop, metrics.horizontalAdvance(first),
+                         metrics.height());
+    const QRect lastBox(right - static_cast<int>(6 * s) - metrics.horizontalAdvance(last), endTop,
+                        metrics.horizontalAdvance(last), metrics.height());
+    painter.drawText(firstBox, Qt::AlignLeft, first);
+    painter.drawText(lastBox, Qt::AlignLeft, last);
+    const int gap = static_cast<int>(4 * s);
     for (int i = 0; i <= 50; ++i) {
         const int x = left + 1 + static_cast<int>(i * step);
         const bool major = i % 5 == 0;
-        const int bottom = static_cast<int>((major ? 4 : 2) * s) + 1;
-        painter.drawLine(x, 1, x, bottom);
-        if (!major)
+        painter.drawLine(x, 1, x, major ? majorBottom : static_cast<int>(2 * s) + 1);
+        if (!major || i == 0 || i == 50)
             continue;
-        const QString label = QString::fromStdString(RulerText::TickLabel(
-            RulerText::TickSeconds(i, length, m_state->visibleStart, m_state->visibleEnd)));
+        const QString label = labelAt(i);
         const int textWidth = metrics.horizontalAdvance(label);
-        int y = static_cast<int>(3 * s);
-        int textLeft = x - textWidth / 2;
-        if (i == 0 || i == 50) {
-            y += static_cast<int>(10 * s);
-            textLeft = i == 0 ? left + static_cast<int>(6 * s)
-                              : right - static_cast<int>(6 * s) - textWidth;
-        }
-        painter.drawText(QRect(textLeft, y, textWidth, metrics.height()), Qt::AlignLeft, label);
+        const QRect box(x - textWidth / 2, majorBottom + 1, textWidth, metrics.height());
+        if (box.adjusted(-gap, 0, gap, 0).intersects(firstBox) ||
+            box.adjusted(-gap, 0, gap, 0).intersects(lastBox))
+            continue;
+        painter.drawText(box, Qt::AlignLeft, label);
     }
 }
 
