@@ -1,14 +1,13 @@
 #include "services/SettingsStore.h"
 
-#include "services/AppFolders.h"
+#include "services/XdgPaths.h"
 
 #include <QSettings>
 #include <QString>
 #include <QVariant>
 
 CSettingsStore::CSettingsStore()
-    : m_userFile(CAppFolders::UserSettingsFile()),
-      m_machineFile(CAppFolders::SystemSettingsFile()) {}
+    : m_userFile(XdgPaths::UserSettingsFile()), m_machineFile(XdgPaths::SystemSettingsFile()) {}
 
 CSettingsStore::CSettingsStore(std::string userFile, std::string machineFile)
     : m_userFile(std::move(userFile)), m_machineFile(std::move(machineFile)) {}

@@ -25,7 +25,7 @@ inline constexpr char EventLogHost[] = "EventLogHost";
 
 class CSettingsStore {
 public:
-    /// The standard files (see CAppFolders::UserSettingsFile and SystemSettingsFile).
+    /// The standard files (see XdgPaths::UserSettingsFile and SystemSettingsFile).
     CSettingsStore();
     /// Explicit files, for tests and tools.
     CSettingsStore(std::string userFile, std::string machineFile);
