@@ -89,5 +89,6 @@ protected:
     static void SerializeFiles(CArchive& ar, std::vector<CFileEntry>& files);
 };
 
-/// Constructs the class of the kind with its defaults; nullptr for an unknown kind.
+/// Constructs the class of the kind with its defaults; nullptr for an unknown kind (defined with
+/// the kinds, in SegmentFactory.cpp).
 std::unique_ptr<CSegment> CreateSegment(int32_t kind);
