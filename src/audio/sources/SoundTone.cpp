@@ -15,6 +15,7 @@ bool CSoundTone::Start() noexcept {
             bank[i].origin = bank[i].nextBoundary = m_framesIntoSegment;
         }
     }
+    m_leftSounding = m_rightSounding = SoundingCache{};
     double w = 1.0, weightSum = 0.0;
     for (int i = 0; i < kMaxPartials; ++i) {
         m_weights[i] = w;
@@ -26,6 +27,17 @@ bool CSoundTone::Start() noexcept {
 }
 
 bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noexcept {
+    if (count == 1) { // a plain sine: the same operations as below, without the loops
+        Partial& p = bank[0];
+        if (n != p.lastFrame + 1.0 || n >= p.nextBoundary)
+            return false;
+        Rotate(p);
+        p.lastFrame = n;
+        double sum = 0.0;
+        sum += m_weights[0] * p.sine;
+        out = sum / m_weightSums[1];
+        return true;
+    }
     for (int i = 0; i < count; ++i) {
         const Partial& p = bank[i];
         if (n != p.lastFrame + 1.0 || n >= p.nextBoundary)
@@ -42,16 +54,20 @@ bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noex
     return true;
 }
 
-double CSoundTone::Oscillate(Partial* bank, double f) noexcept {
+double CSoundTone::Oscillate(Partial* bank, SoundingCache& cache, double f) noexcept {
     auto& tone = static_cast<CSegmentTone&>(*m_segment);
     constexpr double pi = 3.14159265358979323846;
     double n = m_framesIntoSegment;
     int count = static_cast<int>(tone.m_overtones.m_value) + 1;
     if (count > kMaxPartials)
         count = kMaxPartials;
-    int sounding = 0; // partials up to 20 kHz, as the loop below counts them
-    while (sounding < count && !((sounding + 1) * f > 20000.0))
-        ++sounding;
+    if (f != cache.frequency || count != cache.count) {
+        int sounding = 0; // partials up to 20 kHz, as the loop below counts them
+        while (sounding < count && !((sounding + 1) * f > 20000.0))
+            ++sounding;
+        cache = {f, count, sounding};
+    }
+    const int sounding = cache.sounding;
     double rotated;
     if (TryRotate(bank, sounding, n, rotated))
         return rotated;
@@ -102,7 +118,7 @@ bool CSoundTone::GenerateFrame(float& left, float& right) noexcept {
     double c = tone.m_carrier.ValueFor([this] { return SegmentFraction(); });
     double leftCarrier = binaural ? c - beat / 2.0 : c;
     double rightCarrier = binaural ? c + beat / 2.0 : c;
-    left = static_cast<float>(Oscillate(m_leftBank, leftCarrier));
-    right = static_cast<float>(Oscillate(m_rightBank, rightCarrier));
+    left = static_cast<float>(Oscillate(m_leftBank, m_leftSounding, leftCarrier));
+    right = static_cast<float>(Oscillate(m_rightBank, m_rightSounding, rightCarrier));
     return true;
 }
