@@ -26,7 +26,7 @@ bool CSoundTone::Start() noexcept {
     return true;
 }
 
-bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noexcept {
+inline bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noexcept {
     if (count == 1) { // a plain sine: the same operations as below, without the loops
         Partial& p = bank[0];
         if (n != p.lastFrame + 1.0 || n >= p.nextBoundary)
@@ -54,23 +54,26 @@ bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noex
     return true;
 }
 
-double CSoundTone::Oscillate(Partial* bank, SoundingCache& cache, double f) noexcept {
+inline double CSoundTone::Oscillate(Partial* bank, SoundingCache& cache, double f) noexcept {
     auto& tone = static_cast<CSegmentTone&>(*m_segment);
-    constexpr double pi = 3.14159265358979323846;
     double n = m_framesIntoSegment;
     int count = static_cast<int>(tone.m_overtones.m_value) + 1;
     if (count > kMaxPartials)
         count = kMaxPartials;
-    if (f != cache.frequency || count != cache.count) {
-        int sounding = 0; // partials up to 20 kHz, as the loop below counts them
+    if (f != cache.frequency || count != cache.count) [[unlikely]] {
+        int sounding = 0; // partials up to 20 kHz, as the general path counts them
         while (sounding < count && !((sounding + 1) * f > 20000.0))
             ++sounding;
         cache = {f, count, sounding};
     }
-    const int sounding = cache.sounding;
     double rotated;
-    if (TryRotate(bank, sounding, n, rotated))
+    if (TryRotate(bank, cache.sounding, n, rotated)) [[likely]]
         return rotated;
+    return OscillateFresh(bank, count, n, f);
+}
+
+double CSoundTone::OscillateFresh(Partial* bank, int count, double n, double f) noexcept {
+    constexpr double pi = 3.14159265358979323846;
     double w = 1.0;
     double sum = 0.0;
     double weightSum = 0.0;

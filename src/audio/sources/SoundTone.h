@@ -47,6 +47,8 @@ private:
         int sounding = 0;
     };
     double Oscillate(Partial* bank, SoundingCache& cache, double frequency) noexcept;
+    /// The general path of Oscillate: some partial starts a cycle or resumes this frame.
+    double OscillateFresh(Partial* bank, int count, double n, double frequency) noexcept;
     /// The common frame: every sounding partial goes on within its cycle, so each only turns
     /// by its step. Gives the same sum as the general path; false (nothing changed) when a
     /// partial starts a cycle or resumes this frame.
