@@ -419,9 +419,9 @@ unsigned CAudioMixer::PullAhead(float* buffer) {
     while (m_blocksRendered.load() <= k) {
         if (m_stopRequested)
             return 0;
-        // The mixer is ahead, so it never waits for this thread to wake: a short spin, then
-        // sleep, and leave the cores to the mixer (and to whatever else the machine runs).
-        m_blockDone.Wait(std::chrono::microseconds(20));
+        // The mixer is ahead, so it never waits for this thread to wake: no spin, straight to
+        // sleep, and the cores stay with the mixer (and whatever else the machine runs).
+        m_blockDone.Wait(std::chrono::microseconds(0));
     }
     const unsigned slot = k % kAheadSlots;
     const unsigned frames = m_slotFrames[slot];
