@@ -15,6 +15,7 @@
 #include "audio/engine/ExportJob.h"
 #include "model/DemoSession.h"
 #include "model/LibraryPaths.h"
+#include "model/Random.h"
 #include "model/SegmentBreathwork.h"
 #include "model/SegmentMusicExt.h"
 #include "model/SegmentNatureBG.h"
@@ -95,6 +96,7 @@ constexpr SessionEntry kSessions[] = {{"tone0", ToneWithoutOvertones},
 // no source failing.
 int RenderChild(const std::string& name, const std::string& path) {
     SetInstallationFolder(std::string(VARNU_BINARY_DIR) + "/data");
+    RandomFixSeed(29); // file orders and shuffles as in every other run: the same work each time
     CVarnuDoc doc;
     const auto* entry = std::find_if(std::begin(kSessions), std::end(kSessions),
                                      [&](const SessionEntry& e) { return name == e.name; });
