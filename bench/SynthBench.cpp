@@ -1,7 +1,9 @@
 // Soundfont synthesis speed: 20 minutes at 44100 Hz of a calm texture of 90 performers and a
 // drum channel (a fixed pseudo-random note stream), rendered (a) through MidiSynth the way the
 // music source drives it (events from a position sync every 240 frames, 2205-frame blocks) and
-// (b) by the fluidsynth command line from the same notes written as a standard MIDI file; (a)
+// (b) by the fluidsynth command line from the same notes written as a standard MIDI file, with
+// chorus off and the polyphony as in MidiSynth, at fluidsynth's default 4th-order and at our
+// linear interpolation (MidiSynth renders into a scratch buffer, fluidsynth writes a WAV); (a)
 // once more with a dense texture, to show how the cost follows the number of sounding voices.
 // Reports real-time factor (by wall clock and by CPU time), time per note, voices and peak memory.
 // Needs the generated soundfont in <build>/data/Soundfonts and, for (b), the fluidsynth program.
@@ -254,7 +256,6 @@ bool WriteMidiFile(const std::string& path, const Texture& texture) {
 
 void BM_FluidsynthCommandLine(benchmark::State& state) {
     const Texture& texture = CalmTexture();
-    state.SetLabel("calm");
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("varnu-synth-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -265,8 +266,19 @@ void BM_FluidsynthCommandLine(benchmark::State& state) {
         return;
     }
     const std::string font = SoundfontPath();
-    std::vector<std::string> args = {"fluidsynth", "-ni", "-q", "-r", "44100",
-                                     "-F",         wav,   font, midi};
+    // The same synthesis settings as MidiSynth: no chorus, the soundfont reverb on, the same
+    // polyphony; interpolation 4th order (fluidsynth's default, arg 0) or linear (ours, arg 1,
+    // set through a command file, which the fast render runs before it renders).
+    const bool linear = state.range(0) == 1;
+    const std::string commands = (dir / "commands.txt").string();
+    {
+        std::ofstream out(commands);
+        out << (linear ? "interp 1\n" : "interp 4\n");
+    }
+    state.SetLabel(linear ? "calm, linear interpolation" : "calm, 4th-order interpolation");
+    std::vector<std::string> args = {
+        "fluidsynth", "-ni",    "-q", "-C", "0",  "-o", "synth.polyphony=256", "-r", "44100",
+        "-f",         commands, "-F", wav,  font, midi};
     double seconds = 0.0, cpu = 0.0, rss = 0.0;
     for (auto _ : state) {
         const bench_child::ChildRun run = bench_child::Run(args);
@@ -294,7 +306,12 @@ void BM_FluidsynthCommandLine(benchmark::State& state) {
 
 // The command line runs first: a program spawned from here starts its peak-memory count from
 // this process's, which must still be small then.
-BENCHMARK(BM_FluidsynthCommandLine)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FluidsynthCommandLine)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_MidiSynthRender)
     ->Arg(0)
     ->Arg(1)

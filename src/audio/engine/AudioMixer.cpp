@@ -277,14 +277,24 @@ bool CAudioMixer::RenderTrackBlock(MixerTrack& track) noexcept {
             d < track.endFrame) {
             const uint64_t runEnd = std::min(track.endFrame, blockEnd);
             CSound& sound = *track.sound;
-            for (; m_position < runEnd; ++f) {
-                float* frame = buffer + 2 * f;
-                if (!track.active) {
-                    frame[0] = frame[1] = 0.0f;
-                    sound.AdvanceAbsolute();
-                } else if (!RenderSourceFrame(sound, frame)) {
+            if (track.active) {
+                // The source renders the whole run itself; a mute that comes in meanwhile is
+                // heard from the next run on.
+                const auto frames = static_cast<uint32_t>(runEnd - m_position);
+                const uint32_t done =
+                    sound.RenderRun(buffer + 2 * f, frames, m_brainwaves, m_bilateral);
+                m_position += done;
+                f += done;
+                if (done < frames) {
+                    NotifyFailure(sound.ErrorText());
                     return false;
                 }
+                continue;
+            }
+            for (; m_position < runEnd; ++f) {
+                float* frame = buffer + 2 * f;
+                frame[0] = frame[1] = 0.0f;
+                sound.AdvanceAbsolute();
                 NextFrame();
             }
             continue;
@@ -409,9 +419,9 @@ unsigned CAudioMixer::PullAhead(float* buffer) {
     while (m_blocksRendered.load() <= k) {
         if (m_stopRequested)
             return 0;
-        // The mixer is ahead, so it never waits for this thread to wake: a short spin, then
-        // sleep, and leave the cores to the mixer (and to whatever else the machine runs).
-        m_blockDone.Wait(std::chrono::microseconds(20));
+        // The mixer is ahead, so it never waits for this thread to wake: no spin, straight to
+        // sleep, and the cores stay with the mixer (and whatever else the machine runs).
+        m_blockDone.Wait(std::chrono::microseconds(0));
     }
     const unsigned slot = k % kAheadSlots;
     const unsigned frames = m_slotFrames[slot];

@@ -6,6 +6,8 @@
 // Prepare -> Start -> (GenerateFrame + PostProcess) per frame -> Terminate. Mixer thread only,
 // apart from construction and destruction; nothing here allocates after construction.
 
+#include "model/SessionCycle.h"
+
 #include <cstdint>
 
 class CBilateralGlobal;
@@ -38,6 +40,14 @@ public:
     void FlushEffects() noexcept;
     virtual double SourceGain() const noexcept { return 1.0; }
 
+    /// A run of `frames` frames inside the segment into `out` (interleaved stereo): each frame
+    /// generated, post-processed and advanced, then the session cycles moved on by one frame
+    /// (either may be null). Returns the frames done: fewer when the source failed on the next.
+    virtual uint32_t RenderRun(float* out, uint32_t frames, CSessionCycle* entrainment,
+                               CSessionCycle* bilateral) noexcept {
+        return RunFrames(*this, out, frames, entrainment, bilateral);
+    }
+
     /// Gain, fade, balance, entrainment and bilateral processing of one frame, then the
     /// effect amounts.
     void PostProcess(float& left, float& right) noexcept;
@@ -58,6 +68,27 @@ public:
     uint64_t AbsolutePosition() const noexcept { return m_absolutePosition; }
 
 protected:
+    /// The loop of RenderRun; a final source class instantiates it for itself, so that its
+    /// GenerateFrame is called directly rather than through the table of virtual functions.
+    template <class Source>
+    static uint32_t RunFrames(Source& source, float* out, uint32_t frames,
+                              CSessionCycle* entrainment, CSessionCycle* bilateral) noexcept {
+        for (uint32_t f = 0; f < frames; ++f) {
+            float l = 0.0f, r = 0.0f;
+            if (!source.GenerateFrame(l, r))
+                return f;
+            source.PostProcess(l, r);
+            out[2 * f] = l;
+            out[2 * f + 1] = r;
+            source.AdvanceFrame();
+            if (entrainment)
+                entrainment->Advance();
+            if (bilateral)
+                bilateral->Advance();
+        }
+        return frames;
+    }
+
     /// Segment position of the current frame for property evaluation (framesIntoSegment /
     /// segmentFrames).
     double SegmentFraction() const noexcept {

@@ -2,12 +2,12 @@
 // Sound source of noise segments: loops a recorded noise of the chosen colour and a smooth
 // noise, cross-mixed by Smoothness, shaped by the noise band of the track's effects chain.
 
-#include "audio/sources/Sound.h"
 #include "audio/io/SoundFileReader.h"
+#include "audio/sources/Sound.h"
 
 #include <string>
 
-class CSoundNoise : public CSound {
+class CSoundNoise final : public CSound {
 public:
     /// Builds the file paths from the installation folder (UI thread).
     CSoundNoise();
@@ -16,6 +16,10 @@ public:
     bool Start() noexcept override;
     bool Terminate() noexcept override;
     bool GenerateFrame(float& left, float& right) noexcept override;
+    uint32_t RenderRun(float* out, uint32_t frames, CSessionCycle* entrainment,
+                       CSessionCycle* bilateral) noexcept override {
+        return RunFrames(*this, out, frames, entrainment, bilateral);
+    }
 
     /// "Internals/Noise/" + name + ".ogg" under the installation folder.
     static std::string NoiseFilePath(const char* name);

@@ -15,6 +15,7 @@ bool CSoundTone::Start() noexcept {
             bank[i].origin = bank[i].nextBoundary = m_framesIntoSegment;
         }
     }
+    m_leftSounding = m_rightSounding = SoundingCache{};
     double w = 1.0, weightSum = 0.0;
     for (int i = 0; i < kMaxPartials; ++i) {
         m_weights[i] = w;
@@ -25,7 +26,18 @@ bool CSoundTone::Start() noexcept {
     return true;
 }
 
-bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noexcept {
+inline bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noexcept {
+    if (count == 1) { // a plain sine: the same operations as below, without the loops
+        Partial& p = bank[0];
+        if (n != p.lastFrame + 1.0 || n >= p.nextBoundary)
+            return false;
+        Rotate(p);
+        p.lastFrame = n;
+        double sum = 0.0;
+        sum += m_weights[0] * p.sine;
+        out = sum / m_weightSums[1];
+        return true;
+    }
     for (int i = 0; i < count; ++i) {
         const Partial& p = bank[i];
         if (n != p.lastFrame + 1.0 || n >= p.nextBoundary)
@@ -42,19 +54,26 @@ bool CSoundTone::TryRotate(Partial* bank, int count, double n, double& out) noex
     return true;
 }
 
-double CSoundTone::Oscillate(Partial* bank, double f) noexcept {
+inline double CSoundTone::Oscillate(Partial* bank, SoundingCache& cache, double f) noexcept {
     auto& tone = static_cast<CSegmentTone&>(*m_segment);
-    constexpr double pi = 3.14159265358979323846;
     double n = m_framesIntoSegment;
     int count = static_cast<int>(tone.m_overtones.m_value) + 1;
     if (count > kMaxPartials)
         count = kMaxPartials;
-    int sounding = 0; // partials up to 20 kHz, as the loop below counts them
-    while (sounding < count && !((sounding + 1) * f > 20000.0))
-        ++sounding;
+    if (f != cache.frequency || count != cache.count) [[unlikely]] {
+        int sounding = 0; // partials up to 20 kHz, as the general path counts them
+        while (sounding < count && !((sounding + 1) * f > 20000.0))
+            ++sounding;
+        cache = {f, count, sounding};
+    }
     double rotated;
-    if (TryRotate(bank, sounding, n, rotated))
+    if (TryRotate(bank, cache.sounding, n, rotated)) [[likely]]
         return rotated;
+    return OscillateFresh(bank, count, n, f);
+}
+
+double CSoundTone::OscillateFresh(Partial* bank, int count, double n, double f) noexcept {
+    constexpr double pi = 3.14159265358979323846;
     double w = 1.0;
     double sum = 0.0;
     double weightSum = 0.0;
@@ -102,7 +121,7 @@ bool CSoundTone::GenerateFrame(float& left, float& right) noexcept {
     double c = tone.m_carrier.ValueFor([this] { return SegmentFraction(); });
     double leftCarrier = binaural ? c - beat / 2.0 : c;
     double rightCarrier = binaural ? c + beat / 2.0 : c;
-    left = static_cast<float>(Oscillate(m_leftBank, leftCarrier));
-    right = static_cast<float>(Oscillate(m_rightBank, rightCarrier));
+    left = static_cast<float>(Oscillate(m_leftBank, m_leftSounding, leftCarrier));
+    right = static_cast<float>(Oscillate(m_rightBank, m_rightSounding, rightCarrier));
     return true;
 }

@@ -5,7 +5,7 @@
 
 #include "audio/sources/Sound.h"
 
-class CSoundTone : public CSound {
+class CSoundTone final : public CSound {
 public:
     static constexpr int kMaxPartials = 11;
 
@@ -26,6 +26,10 @@ public:
     ~CSoundTone() override { Terminate(); }
     bool Start() noexcept override;
     bool GenerateFrame(float& left, float& right) noexcept override;
+    uint32_t RenderRun(float* out, uint32_t frames, CSessionCycle* entrainment,
+                       CSessionCycle* bilateral) noexcept override {
+        return RunFrames(*this, out, frames, entrainment, bilateral);
+    }
     double SourceGain() const noexcept override { return 0.15; }
 
 private:
@@ -35,7 +39,16 @@ private:
         p.cosine = p.cosine * p.stepCosine - p.sine * p.stepSine;
         p.sine = s;
     }
-    double Oscillate(Partial* bank, double frequency) noexcept;
+    /// The number of partials below 20 kHz for a carrier and overtone count, remembered per
+    /// channel: both change only when the user or a graph moves them.
+    struct SoundingCache {
+        double frequency = -1.0;
+        int count = -1;
+        int sounding = 0;
+    };
+    double Oscillate(Partial* bank, SoundingCache& cache, double frequency) noexcept;
+    /// The general path of Oscillate: some partial starts a cycle or resumes this frame.
+    double OscillateFresh(Partial* bank, int count, double n, double frequency) noexcept;
     /// The common frame: every sounding partial goes on within its cycle, so each only turns
     /// by its step. Gives the same sum as the general path; false (nothing changed) when a
     /// partial starts a cycle or resumes this frame.
@@ -43,6 +56,7 @@ private:
 
     Partial m_leftBank[kMaxPartials];
     Partial m_rightBank[kMaxPartials];
+    SoundingCache m_leftSounding, m_rightSounding;
     // Weight of partial i (1, 0.9, 0.81, ...) and the sum of the first i weights, each made by
     // the same sequence of operations the general path uses.
     double m_weights[kMaxPartials] = {};
