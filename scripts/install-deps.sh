@@ -9,7 +9,7 @@ packages=(
     libcurl4-openssl-dev
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     libmp3lame-dev libvorbis-dev libsndfile1-dev
-    ffmpeg sox libfftw3-dev
+    ffmpeg sox libfftw3-dev libebur128-dev
     libsdl2-dev pulseaudio pulseaudio-utils
     dbus-daemon
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -43,7 +43,7 @@ inline constexpr const char* kBitrateTexts[] = {
     "Smallest size (112 kbps)",         "Smaller size (128 kbps)", "Small size (160 kbps)",
     "Moderate size/quality (192 kbps)", "High quality (224 kbps)", "Higher quality (256 kbps)",
     "Highest quality (320 kbps)"};
-inline constexpr const char* kFormatTexts[] = {"WAV", "MP3", "OGG"};
+inline constexpr const char* kFormatTexts[] = {"WAV", "MP3", "OGG", "FLAC"};
 inline constexpr const char* kSampleTypeTexts[] = {"16 bits samples", "24 bits samples",
                                                    "32 bits samples", "Floating-point samples"};
 inline constexpr const char* kRecordingChannelsTexts[] = {"Stereo", "Mono Left", "Mono Right"};

@@ -53,7 +53,7 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
     m_playbackDevice = AddList(QStringLiteral("Playback device"), kPlaybackDeviceId, nullptr, 0);
     m_burningDevice = AddList(QStringLiteral("CD burning device"), kBurningDeviceId, nullptr, 0);
     m_quality = AddList(QStringLiteral("Quality"), kQualityId, kQualityTexts, 6);
-    m_exportFormat = AddList(QStringLiteral("Export format"), kExportFormatId, kFormatTexts, 3);
+    m_exportFormat = AddList(QStringLiteral("Export format"), kExportFormatId, kFormatTexts, 4);
     m_exportCompress =
         AddList(QStringLiteral("Export compression"), kExportCompressId, kBitrateTexts, 7);
     m_exportSamples =
@@ -225,9 +225,11 @@ void CDlgOptions::OnExportFormat(int index) {
 }
 
 void CDlgOptions::ShowCompression() {
-    const bool wav = m_options.exportFormatType == kFormatWav;
-    m_exportCompress->setVisible(!wav);
-    m_uncompress->setVisible(wav);
+    // WAV and FLAC keep every sample: they have no bit rate to choose.
+    const bool lossless =
+        m_options.exportFormatType == kFormatWav || m_options.exportFormatType == kFormatFlac;
+    m_exportCompress->setVisible(!lossless);
+    m_uncompress->setVisible(lossless);
 }
 
 void CDlgOptions::ChooseFolder(bool recording) {

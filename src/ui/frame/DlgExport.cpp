@@ -68,6 +68,8 @@ QString CDlgExport::FormatName(int format) {
         return QStringLiteral("MP3 (compressed)");
     case 2:
         return QStringLiteral("OGG (compressed)");
+    case 3:
+        return QStringLiteral("FLAC (lossless)");
     default:
         return QStringLiteral("WAV (uncompressed)");
     }
