@@ -355,8 +355,12 @@ TEST_F(Cli, TextFromTheFileCannotDriveTheTerminal) {
     Outcome json = Varnu({"info", "odd.vsx", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_TRUE(JsonCheck(json.out).Valid()) << json.out;
-    EXPECT_NE(json.out.find(R"("red\u001b[31m bell\u0007 \"q\" \\ \ud800 end")"), std::string::npos)
+    // The surrogate, not being UTF-8, comes out as replacement characters (U+FFFD).
+    EXPECT_NE(json.out.find(R"("red\u001b[31m bell\u0007 \"q\" \\ )"
+                            "\xEF\xBF\xBD"),
+              std::string::npos)
         << json.out;
+    EXPECT_EQ(json.out.find("\xED\xA0\x80"), std::string::npos);
 
     Outcome text = Varnu({"info", "odd.vsx"});
     ASSERT_EQ(text.status, 0) << text.err;

@@ -26,6 +26,7 @@ const IntField kIntFields[] = {
     {AudioOptionNames::ExportFormatType, &AudioOptions::exportFormatType, 0, 3},
     {AudioOptionNames::ExportCompress, &AudioOptions::exportCompress, 0, kExportBitrateCount - 1},
     {AudioOptionNames::ExportSampleType, &AudioOptions::exportSampleType, 0, 3},
+    {AudioOptionNames::ExportLoudness, &AudioOptions::exportLoudness, 0, kExportLoudnessCount - 1},
     {AudioOptionNames::QualityType, &AudioOptions::qualityType, 0, kSampleRateCount - 1},
     {AudioOptionNames::VideoMonitor, &AudioOptions::videoMonitor, 0, 1},
 };

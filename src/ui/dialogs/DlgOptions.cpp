@@ -45,7 +45,7 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
     : CUiDialog(parent), m_options(options), m_store(store), m_settings(std::move(settings)),
       m_hardware(hardware), m_chooseFolder(SystemFolderChooser) {
     SetCaption(QString::fromLatin1(kCaption));
-    resize(DialogUnits::X(300), DialogUnits::Y(262));
+    resize(DialogUnits::X(300), DialogUnits::Y(281));
 
     m_recordingDevice = AddList(QStringLiteral("Recording device"), kRecordingDeviceId, nullptr, 0);
     m_recordingChannels = AddList(QStringLiteral("Recording channels"), kRecordingChannelsId,
@@ -58,6 +58,8 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
         AddList(QStringLiteral("Export compression"), kExportCompressId, kBitrateTexts, 7);
     m_exportSamples =
         AddList(QStringLiteral("Export samples"), kExportSamplesId, kSampleTypeTexts, 4);
+    m_exportLoudness = AddList(QStringLiteral("Export loudness"), kExportLoudnessId,
+                               kExportLoudnessTexts, kExportLoudnessCount);
     m_videoMonitor =
         AddList(QStringLiteral("Video monitor"), kVideoMonitorId, kVideoMonitorTexts, 2);
     m_uncompress = new CUiControlLabel(QStringLiteral("Uncompress"), this);
@@ -83,6 +85,7 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
     m_exportFormat->SetSelected(m_options.exportFormatType);
     m_exportCompress->SetSelected(m_options.exportCompress);
     m_exportSamples->SetSelected(m_options.exportSampleType);
+    m_exportLoudness->SetSelected(m_options.exportLoudness);
     m_videoMonitor->SetSelected(m_options.videoMonitor);
     ShowCompression();
     m_recordingFolder->SetText(ReadFolder(m_settings, SettingNames::FolderRecording));
@@ -103,6 +106,8 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
             [this](int index) { m_options.exportCompress = index; });
     connect(m_exportSamples, &CUiControlDroplist::SelectionChanged, this,
             [this](int index) { m_options.exportSampleType = index; });
+    connect(m_exportLoudness, &CUiControlDroplist::SelectionChanged, this,
+            [this](int index) { m_options.exportLoudness = index; });
     connect(m_videoMonitor, &CUiControlDroplist::SelectionChanged, this, [this](int index) {
         m_options.videoMonitor = index;
         emit VideoPlace();
