@@ -22,6 +22,8 @@
 #include "services/LibraryInstaller.h"
 #include "services/Version.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -143,42 +145,55 @@ struct Options {
     std::vector<std::string> flags;
 };
 
+// Reads `args` with CLI11: `valued` are the options that take a value (the last one given
+// counts), `flags` the ones that do not. The problems are worded as they always were.
 bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& valued,
            const std::vector<std::string>& flags, Options& out, std::string& problem) {
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--" && !optionsEnded) {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || a.size() < 2 || a[0] != '-') {
-            out.positional.push_back(a);
-            continue;
-        }
-        std::string name = a, value;
-        bool inlineValue = false;
-        if (size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
-            name = a.substr(0, eq);
-            value = a.substr(eq + 1);
-            inlineValue = true;
-        }
-        if (std::find(flags.begin(), flags.end(), name) != flags.end() && !inlineValue) {
-            out.flags.push_back(name);
-        } else if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) {
-                    problem = "option " + name + " needs a value";
-                    return false;
-                }
-                value = args[++i];
+    CLI::App app;
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_option("positional", out.positional);
+    std::vector<std::string> values(valued.size());
+    std::vector<CLI::Option*> valueOptions;
+    for (size_t i = 0; i < valued.size(); ++i)
+        valueOptions.push_back(app.add_option(valued[i], values[i])
+                                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+                                   ->allow_extra_args(false));
+    std::vector<CLI::Option*> flagOptions;
+    for (const std::string& flag : flags)
+        flagOptions.push_back(app.add_flag(flag)->disable_flag_override());
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError&) {
+        // A value option at the end, or one followed by another option, has no value.
+        for (size_t i = 0; i < args.size(); ++i)
+            if (std::find(valued.begin(), valued.end(), args[i]) != valued.end() &&
+                (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0)) {
+                problem = "option " + args[i] + " needs a value";
+                return false;
             }
-            out.named.emplace_back(name, value);
-        } else {
-            problem = "unknown option " + a;
-            return false;
-        }
+        problem = "unknown option " + (args.empty() ? std::string() : args.back());
+        for (const std::string& a : args)
+            if (a.size() > 1 && a[0] == '-' && a != "--") {
+                problem = "unknown option " + a;
+                break;
+            }
+        return false;
     }
+    for (const std::string& extra : app.remaining()) {
+        if (extra == "--")
+            continue; // the end of the options, noted by CLI11 among the extras
+        problem = "unknown option " + extra;
+        return false;
+    }
+    for (size_t i = 0; i < valued.size(); ++i)
+        if (valueOptions[i]->count() > 0)
+            out.named.emplace_back(valued[i], values[i]);
+    for (size_t i = 0; i < flags.size(); ++i)
+        if (flagOptions[i]->count() > 0)
+            out.flags.push_back(flags[i]);
     return true;
 }
 
