@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ca-certificates ccache
     qt6-base-dev qt6-svg-dev fonts-dejavu-core xvfb xauth x11-utils imagemagick xdotool
-    libcurl4-openssl-dev
+    libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     libmp3lame-dev libvorbis-dev libsndfile1-dev
-    ffmpeg sox libfftw3-dev
+    ffmpeg sox libfftw3-dev libebur128-dev
     libsdl2-dev pulseaudio pulseaudio-utils
     dbus-daemon
     libgtest-dev libgmock-dev libbenchmark-dev

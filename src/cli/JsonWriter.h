@@ -1,8 +1,12 @@
 #pragma once
-// A small streaming JSON writer for the command line tool: objects, arrays, strings, numbers,
-// booleans and null, indented two spaces. Strings are taken as UTF-8; anything that is not valid
-// UTF-8 is written as \u escapes (lone surrogates kept from the file's UTF-16) or U+FFFD, so the
-// output is always valid JSON. Numbers that are not finite are written as null. One thread.
+// A streaming front for the command line tool's JSON output over nlohmann-json: objects,
+// arrays, strings, numbers, booleans and null, indented two spaces, members in the order they
+// were written. The document is printed when its outermost object or array ends. Strings are
+// taken as UTF-8; anything that is not valid UTF-8 (lone UTF-16 surrogates kept from a file,
+// for example) becomes U+FFFD through the library's replacement handler, so the output is
+// always valid JSON. Numbers that are not finite are written as null. One thread.
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <ostream>
@@ -17,8 +21,8 @@ public:
     void BeginObject();
     void EndObject();
     void BeginArray();
-    /// An array written on one line (for short lists of numbers; no objects inside).
-    void BeginInlineArray();
+    /// An array of short values (numbers); written like any other array.
+    void BeginInlineArray() { BeginArray(); }
     void EndArray();
     /// The name of the next member of the current object.
     void Key(std::string_view name);
@@ -38,17 +42,19 @@ public:
     void Member(std::string_view name, int64_t v) { Key(name), Integer(v); }
     void Member(std::string_view name, bool v) { Key(name), Bool(v); }
 
-    /// The text of a JSON string literal for `utf8`, quotes included.
-    static std::string Quote(std::string_view utf8);
+    /// The text of `document` as this writer prints it (no trailing line break).
+    static std::string Dump(const nlohmann::ordered_json& document);
 
 private:
-    void BeforeValue();
-    void NewLine();
+    void Add(nlohmann::ordered_json value);
+    void End();
 
     std::ostream& m_out;
-    // One entry per open object or array: whether it has members yet, and whether it is
-    // written on one line.
-    std::vector<bool> m_hasMembers;
-    std::vector<bool> m_inline;
-    bool m_afterKey = false;
+    // The open objects and arrays, outermost first, each with the key it goes under.
+    struct Open {
+        nlohmann::ordered_json value;
+        std::string key;
+    };
+    std::vector<Open> m_open;
+    std::string m_key;
 };

@@ -1,9 +1,10 @@
 #include "cli/PlayCommand.h"
 
 #include "audio/device/AudioDevice.h"
-#include "audio/engine/AudioMixer.h"
 #include "audio/device/AudioOptions.h"
 #include "audio/device/PlaybackStream.h"
+#include "audio/engine/AudioMixer.h"
+#include "cli/Arguments.h"
 #include "model/MessageBox.h"
 #include "model/VarnuDoc.h"
 #include "services/SettingsOptionsStore.h"
@@ -115,52 +116,27 @@ struct Arguments {
 };
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::string& problem) {
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string a = args[i];
-        if (a == "--" && !optionsEnded) {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || a.size() < 2 || a[0] != '-') {
-            if (!out.session.empty()) {
-                problem = "play needs exactly one SESSION";
-                return false;
-            }
-            out.session = a;
-            continue;
-        }
-        std::string value;
-        if (const size_t eq = a.find('='); eq != std::string::npos) {
-            value = a.substr(eq + 1);
-            a.resize(eq);
-        } else if (a == "--from" || a == "--device") {
-            if (i + 1 >= args.size()) {
-                problem = "option " + a + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (a == "--from") {
-            if (!ParseNumber(value, out.from) || !(out.from >= 0.0 && out.from <= 1.0)) {
-                problem = "--from must be a fraction of the session from 0 to 1";
-                return false;
-            }
-        } else if (a == "--device") {
-            out.hasDevice = true;
-            if (!ParseNumber(value, out.device) || out.device < -1) {
-                problem = "--device must be -1 (the default device) or a number from "
-                          "\"varnu devices\"";
-                return false;
-            }
-        } else {
-            problem = "unknown option " + args[i];
+    Options o;
+    if (!Parse(args, {"--from", "--device"}, {}, o, problem))
+        return false;
+    if (o.positional.size() != 1) {
+        problem = "play needs exactly one SESSION";
+        return false;
+    }
+    out.session = o.positional[0];
+    if (const std::string* from = Find(o, "--from")) {
+        if (!ParseNumber(*from, out.from) || !(out.from >= 0.0 && out.from <= 1.0)) {
+            problem = "--from must be a fraction of the session from 0 to 1";
             return false;
         }
     }
-    if (out.session.empty()) {
-        problem = "play needs exactly one SESSION";
-        return false;
+    if (const std::string* device = Find(o, "--device")) {
+        out.hasDevice = true;
+        if (!ParseNumber(*device, out.device) || out.device < -1) {
+            problem = "--device must be -1 (the default device) or a number from "
+                      "\"varnu devices\"";
+            return false;
+        }
     }
     return true;
 }

@@ -2,11 +2,13 @@
 
 #include "audio/engine/AudioMixer.h"
 #include "audio/engine/ExportJob.h"
+#include "audio/engine/LoudnessExport.h"
 #include "audio/io/ExportFormat.h"
 #include "model/Random.h"
 #include "model/VarnuDoc.h"
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +83,30 @@ private:
     bool m_failed = false;
 };
 
+// What the loudness pass measured and did, on stderr.
+void ReportLoudness(const LoudnessOutcome& o, const RenderRequest& request) {
+    if (o.measured.silent) {
+        std::fprintf(stderr,
+                     "varnu: loudness: the render is silent; it was written without gain\n");
+        return;
+    }
+    std::fprintf(stderr,
+                 "varnu: loudness: rendered %.1f LUFS, true peak %.1f dBTP; gain %+.2f dB\n",
+                 o.measured.integratedLufs, o.measured.truePeakDbtp, o.gainDb);
+    if (o.limited)
+        std::fprintf(stderr,
+                     "varnu: loudness: the true-peak limiter lowered peaks by up to %.1f dB to "
+                     "keep them under %.1f dBTP\n",
+                     o.limitedDb, request.truePeakDbtp);
+    std::fprintf(stderr, "varnu: loudness: written %.1f LUFS, true peak %.1f dBTP, range %.1f LU\n",
+                 o.result.integratedLufs, o.result.truePeakDbtp, o.result.rangeLu);
+    if (std::fabs(o.result.integratedLufs - *request.loudnessLufs) > 0.5)
+        std::fprintf(stderr,
+                     "varnu: loudness: %.1f LUFS cannot be reached with true peaks under %.1f "
+                     "dBTP without distorting the sound\n",
+                     *request.loudnessLufs, request.truePeakDbtp);
+}
+
 } // namespace
 
 int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
@@ -95,13 +121,14 @@ int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
     ExportSettings settings;
     settings.path = request.outputPath;
     settings.format = FormatOfFileName(request.outputPath);
-    if (settings.format < 0 || settings.format > 2) {
-        std::fprintf(stderr, "varnu: %s: the output file must end in .wav, .mp3 or .ogg\n",
+    if (settings.format < 0 || settings.format >= kFormatOther) {
+        std::fprintf(stderr, "varnu: %s: the output file must end in .wav, .mp3, .ogg or .flac\n",
                      request.outputPath.c_str());
         return 2;
     }
     settings.sampleRate = request.sampleRate.value_or(44100);
-    if (settings.format != 0 && settings.sampleRate > 48000) {
+    if ((settings.format == kFormatMp3 || settings.format == kFormatOgg) &&
+        settings.sampleRate > 48000) {
         std::fprintf(stderr,
                      "varnu: Cannot use sample rates higher than 48000 in compressed formats (MP3 "
                      "and OGG).\n");
@@ -140,8 +167,7 @@ int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
     g_interrupted = 0;
     std::optional<StopSignals> stopSignals(std::in_place);
     int lastTenth = -1;
-    ExportJob job(mixer, settings);
-    job.SetProgressCallback([&](const ExportProgress& p) {
+    auto progress = [&](const ExportProgress& p) {
         if (terminal) {
             constexpr int kWidth = 40;
             int filled = static_cast<int>(p.fraction * kWidth);
@@ -159,8 +185,20 @@ int RunRender(CVarnuDoc& doc, const RenderRequest& request) {
             }
         }
         return g_interrupted.load() == 0;
-    });
-    ExportResult result = job.Run();
+    };
+    ExportResult result;
+    if (request.loudnessLufs) {
+        LoudnessExport job(mixer, settings, {*request.loudnessLufs, request.truePeakDbtp});
+        job.SetProgressCallback(progress);
+        job.SetWriteProgress([](double) { return g_interrupted.load() == 0; });
+        result = job.Run();
+        if (result == ExportResult::Finished)
+            ReportLoudness(job.Outcome(), request);
+    } else {
+        ExportJob job(mixer, settings);
+        job.SetProgressCallback(progress);
+        result = job.Run();
+    }
     mixer.StopExport();
     stopSignals.reset();
 

@@ -3,8 +3,11 @@
 // "varnu: FILE: what happened"; the exit status is 0 on success, 1 when a file cannot be read or
 // written, 2 for a usage error or a command this build cannot carry out yet.
 
+#include "audio/io/ExportFormat.h"
 #include "audio/io/FileLengthQuery.h"
+#include "cli/Arguments.h"
 #include "cli/DevicesCommand.h"
+#include "cli/LoudnessCommand.h"
 #include "cli/PlayCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SessionJson.h"
@@ -45,9 +48,13 @@ const char* const kHelp =
     "                           music records included, as JSON)\n"
     "  convert IN OUT           read a session of any supported version, write it in the\n"
     "                           current format\n"
-    "  render SESSION -o OUT.(wav|mp3|ogg) [--rate HZ] [--bitrate KBPS]\n"
-    "         [--sample-type 16|24|32|float] [--seed N]\n"
-    "                           render a session to a sound file\n"
+    "  render SESSION -o OUT.(wav|mp3|ogg|flac) [--rate HZ] [--bitrate KBPS]\n"
+    "         [--sample-type 16|24|32|float] [--seed N] [--loudness LUFS [--true-peak DBTP]]\n"
+    "                           render a session to a sound file (FLAC: 16 or 24-bit);\n"
+    "                           --loudness sets the whole file's gain so that its integrated\n"
+    "                           loudness (EBU R128) is LUFS, true peaks at most DBTP (-1)\n"
+    "  loudness FILE            print the integrated loudness, loudness range and true peak\n"
+    "                           of a sound file\n"
     "  import SCHEDULE -o SESSION.vsx\n"
     "                           turn a tone-set schedule (\".sbg\") into a session; what it\n"
     "                           cannot import is listed\n"
@@ -130,60 +137,6 @@ bool Save(CVarnuDoc& doc, const std::string& path) {
     return doc.SaveSession(path); // reports its failure through the message box
 }
 
-// Option values: "--name VALUE" or "--name=VALUE"; after "--" everything is positional.
-struct Options {
-    std::vector<std::string> positional;
-    std::vector<std::pair<std::string, std::string>> named;
-    std::vector<std::string> flags;
-};
-
-bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-           const std::vector<std::string>& flags, Options& out, std::string& problem) {
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--" && !optionsEnded) {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || a.size() < 2 || a[0] != '-') {
-            out.positional.push_back(a);
-            continue;
-        }
-        std::string name = a, value;
-        bool inlineValue = false;
-        if (size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
-            name = a.substr(0, eq);
-            value = a.substr(eq + 1);
-            inlineValue = true;
-        }
-        if (std::find(flags.begin(), flags.end(), name) != flags.end() && !inlineValue) {
-            out.flags.push_back(name);
-        } else if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) {
-                    problem = "option " + name + " needs a value";
-                    return false;
-                }
-                value = args[++i];
-            }
-            out.named.emplace_back(name, value);
-        } else {
-            problem = "unknown option " + a;
-            return false;
-        }
-    }
-    return true;
-}
-
-const std::string* Find(const Options& o, const std::string& name) {
-    const std::string* found = nullptr;
-    for (const auto& [n, v] : o.named)
-        if (n == name)
-            found = &v;
-    return found;
-}
-
 template <typename T> bool ParseNumber(const std::string& text, T& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
@@ -253,8 +206,10 @@ int CommandConvert(const std::vector<std::string>& args) {
 int CommandRender(const std::vector<std::string>& args) {
     Options o;
     std::string problem;
-    if (!Parse(args, {"-o", "--output", "--rate", "--bitrate", "--sample-type", "--seed"}, {}, o,
-               problem))
+    if (!Parse(args,
+               {"-o", "--output", "--rate", "--bitrate", "--sample-type", "--seed", "--loudness",
+                "--true-peak"},
+               {}, o, problem))
         return Usage(problem);
     if (o.positional.size() != 1)
         return Usage("render needs exactly one SESSION");
@@ -262,12 +217,9 @@ int CommandRender(const std::vector<std::string>& args) {
     if (!out)
         out = Find(o, "--output");
     if (!out)
-        return Usage("render needs -o OUT.wav, OUT.mp3 or OUT.ogg");
-    std::string extension = out->size() > 4 ? out->substr(out->size() - 4) : "";
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".wav" && extension != ".mp3" && extension != ".ogg")
-        return Usage("the output file must end in .wav, .mp3 or .ogg");
+        return Usage("render needs -o OUT.wav, OUT.mp3, OUT.ogg or OUT.flac");
+    if (FormatOfFileName(*out) == kFormatOther)
+        return Usage("the output file must end in .wav, .mp3, .ogg or .flac");
     RenderRequest request;
     request.outputPath = *out;
     if (const std::string* rate = Find(o, "--rate")) {
@@ -298,6 +250,20 @@ int CommandRender(const std::vector<std::string>& args) {
         if (!ParseNumber(*seed, n))
             return Usage("--seed must be a whole number from 0 to 4294967295");
         request.seed = n;
+    }
+    if (const std::string* lufs = Find(o, "--loudness")) {
+        double target = 0;
+        if (!ParseNumber(*lufs, target) || !(target >= -70.0 && target <= -5.0))
+            return Usage("--loudness must be a loudness in LUFS from -70 to -5");
+        request.loudnessLufs = target;
+    }
+    if (const std::string* peak = Find(o, "--true-peak")) {
+        double ceiling = 0;
+        if (!ParseNumber(*peak, ceiling) || !(ceiling >= -20.0 && ceiling <= 0.0))
+            return Usage("--true-peak must be a level in dBTP from -20 to 0");
+        if (!request.loudnessLufs)
+            return Usage("--true-peak goes with --loudness");
+        request.truePeakDbtp = ceiling;
     }
     CVarnuDoc doc;
     int32_t version = 0;
@@ -369,6 +335,8 @@ int main(int argc, char** argv) {
         result = CommandRender(args);
     } else if (command == "import") {
         result = CommandImport(args);
+    } else if (command == "loudness") {
+        result = RunLoudnessCommand(args);
     } else if (command == "play") {
         result = RunPlayCommand(args);
     } else if (command == "devices") {

@@ -355,8 +355,12 @@ TEST_F(Cli, TextFromTheFileCannotDriveTheTerminal) {
     Outcome json = Varnu({"info", "odd.vsx", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_TRUE(JsonCheck(json.out).Valid()) << json.out;
-    EXPECT_NE(json.out.find(R"("red\u001b[31m bell\u0007 \"q\" \\ \ud800 end")"), std::string::npos)
+    // The surrogate, not being UTF-8, comes out as replacement characters (U+FFFD).
+    EXPECT_NE(json.out.find(R"("red\u001b[31m bell\u0007 \"q\" \\ )"
+                            "\xEF\xBF\xBD"),
+              std::string::npos)
         << json.out;
+    EXPECT_EQ(json.out.find("\xED\xA0\x80"), std::string::npos);
 
     Outcome text = Varnu({"info", "odd.vsx"});
     ASSERT_EQ(text.status, 0) << text.err;
@@ -413,7 +417,15 @@ TEST_F(Cli, ErrorsExitNonZeroWithTheReason) {
          "Cannot use sample rates higher than 48000 in compressed formats (MP3 and OGG)."},
         {{"render", "missing.vsx", "-o", "out.mp3"}, 1, "missing.vsx: cannot read"},
         {{"render", "newer.vsx", "-o", "out.ogg"}, 1, "Varnu software is older"},
-        {{"render", "good.vsx", "-o", "out.flac"}, 2, "must end in .wav, .mp3 or .ogg"},
+        {{"render", "good.vsx", "-o", "out.aiff"}, 2, "must end in .wav, .mp3, .ogg or .flac"},
+        {{"render", "good.vsx", "-o", "out.wav", "--loudness", "loud"}, 2, "--loudness must be"},
+        {{"render", "good.vsx", "-o", "out.wav", "--loudness", "3"}, 2, "--loudness must be"},
+        {{"render", "good.vsx", "-o", "out.wav", "--true-peak", "-1"}, 2, "goes with --loudness"},
+        {{"render", "good.vsx", "-o", "out.wav", "--loudness", "-16", "--true-peak", "2"},
+         2,
+         "--true-peak must be"},
+        {{"loudness", "missing.wav"}, 1, "missing.wav: cannot read the sound file"},
+        {{"loudness"}, 2, "loudness needs exactly one FILE"},
         {{"render", "good.vsx", "-o", "out.wav", "--rate", "44000"}, 2, "--rate must be"},
         {{"render", "good.vsx", "-o", "out.wav", "--sample-type", "8"}, 2, "--sample-type"},
         {{"render", "good.vsx", "-o", "out.wav", "--seed", "-1"}, 2, "--seed"},
@@ -502,6 +514,7 @@ TEST_F(Cli, RenderWritesEveryFormat) {
         {{"--sample-type", "float", "--rate", "22050"}, "c.wav", "pcm_f32le", "22050"},
         {{"--bitrate", "192", "--rate", "48000"}, "d.mp3", "mp3", "48000"},
         {{"--bitrate", "128"}, "e.ogg", "vorbis", "44100"},
+        {{"--sample-type", "24", "--rate", "48000"}, "f.flac", "flac", "48000"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"render", "tone.vsx", "-o", c.file, "--seed", "1"};
@@ -634,4 +647,108 @@ TEST_F(Cli, StopSignalsMidRenderLeaveNoPartFile) {
         EXPECT_EQ(partFiles(), 0);
         EXPECT_FALSE(fs::exists(Path("long.wav")));
     }
+}
+
+// FLAC at every session rate, 16 and 24-bit: ffprobe reads the exact number of frames from the
+// file's stream header, and the bits that were asked for (32-bit and float become 24-bit).
+TEST_F(Cli, FlacHoldsEveryFrameAtEveryRate) {
+    CVarnuDoc doc;
+    doc.NewSession();
+    doc.m_sessionSeconds = 10;
+    auto s = CreateSegment(3);
+    s->m_start = 0.0;
+    s->m_end = 1.0;
+    doc.m_tracks.Get(3)->m_segments.AddSegment(std::move(s));
+    WriteBytes(Path("short.vsx"), doc.StoreToBytes());
+    struct Case {
+        const char* rate;
+        const char* sampleType;
+        const char* bits;
+    } cases[] = {{"11025", "16", "16"},    {"22050", "24", "24"}, {"44100", "16", "16"},
+                 {"48000", "float", "24"}, {"88200", "24", "24"}, {"96000", "32", "24"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        Outcome r = Varnu({"render", "short.vsx", "-o", "x.FLAC", "--rate", c.rate, "--sample-type",
+                           c.sampleType});
+        ASSERT_EQ(r.status, 0) << r.err;
+        Outcome probe = Spawn({"ffprobe", "-v", "error", "-show_entries",
+                               "stream=codec_name,sample_rate,duration_ts,bits_per_raw_sample",
+                               "-of", "default=noprint_wrappers=1", "x.FLAC"});
+        ASSERT_EQ(probe.status, 0) << probe.err;
+        const std::string frames = std::to_string(10 * std::stoul(c.rate));
+        for (const std::string& field :
+             {std::string("codec_name=flac"), std::string("sample_rate=") + c.rate,
+              "duration_ts=" + frames, std::string("bits_per_raw_sample=") + c.bits})
+            EXPECT_NE(probe.out.find(field + "\n"), std::string::npos) << field << probe.out;
+    }
+}
+
+// Loudness-normalised renders measured by ffmpeg's ebur128 filter: the integrated loudness is
+// the target, no true peak passes the ceiling, and `varnu loudness` reads the same figures.
+TEST_F(Cli, LoudnessRenderMeetsTheTargetAsFfmpegMeasuresIt) {
+    CVarnuDoc doc;
+    doc.NewSession();
+    doc.m_sessionSeconds = 20;
+    for (int kind : {3, 4}) {
+        auto s = CreateSegment(kind);
+        s->m_start = 0.0;
+        s->m_end = 1.0;
+        doc.m_tracks.Get(kind)->m_segments.AddSegment(std::move(s));
+    }
+    WriteBytes(Path("tone.vsx"), doc.StoreToBytes());
+    // ffmpeg's summary: integrated loudness (LUFS) and true peak (dBTP).
+    auto ffmpegFigures = [&](const std::string& file, double& lufs, double& peak) {
+        Outcome run = Spawn({"ffmpeg", "-hide_banner", "-nostats", "-i", file, "-af",
+                             "ebur128=peak=true", "-f", "null", "-"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const size_t summary = run.err.find("Summary:");
+        ASSERT_NE(summary, std::string::npos) << run.err;
+        lufs = std::stod(run.err.substr(run.err.find("I:", summary) + 2));
+        peak = std::stod(run.err.substr(run.err.find("Peak:", summary) + 5));
+    };
+    struct Case {
+        const char* file;
+        const char* target;
+        const char* ceiling;
+        bool limited;
+    } cases[] = {
+        {"podcast.wav", "-16", "-1", false},
+        {"broadcast.flac", "-23", "-1", false},
+        {"hot.wav", "-9", "-3", true}, // the tone's crest needs the limiter here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Outcome r = Varnu({"render", "tone.vsx", "-o", c.file, "--seed", "2", "--loudness",
+                           c.target, "--true-peak", c.ceiling});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("true-peak limiter") != std::string::npos, c.limited) << r.err;
+        double lufs = 0, peak = 0;
+        ffmpegFigures(c.file, lufs, peak);
+        if (!c.limited) {
+            EXPECT_NEAR(lufs, std::stod(c.target), 0.5);
+        }
+        EXPECT_LE(peak, std::stod(c.ceiling));
+
+        Outcome measured = Varnu({"loudness", c.file});
+        ASSERT_EQ(measured.status, 0) << measured.err;
+        const size_t at = measured.out.find("Integrated loudness: ");
+        ASSERT_NE(at, std::string::npos) << measured.out;
+        EXPECT_NEAR(std::stod(measured.out.substr(at + 21)), lufs, 0.1) << measured.out;
+    }
+
+    // A mono file made elsewhere is measured as mono, the way ffmpeg does.
+    ASSERT_EQ(Spawn({"sox", "-n", "-r", "22050", "-c", "1", "mono.wav", "synth", "4", "sine",
+                     "1000", "vol", "0.25"})
+                  .status,
+              0);
+    double lufs = 0, peak = 0;
+    ffmpegFigures("mono.wav", lufs, peak);
+    Outcome mono = Varnu({"loudness", "mono.wav"});
+    ASSERT_EQ(mono.status, 0) << mono.err;
+    const size_t at = mono.out.find("Integrated loudness: ");
+    ASSERT_NE(at, std::string::npos) << mono.out;
+    EXPECT_NEAR(std::stod(mono.out.substr(at + 21)), lufs, 0.1) << mono.out;
+    const size_t tp = mono.out.find("True peak: ");
+    ASSERT_NE(tp, std::string::npos);
+    EXPECT_NEAR(std::stod(mono.out.substr(tp + 11)), peak, 0.1) << mono.out;
 }

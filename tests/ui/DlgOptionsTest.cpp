@@ -99,7 +99,10 @@ TEST_F(DlgOptionsTest, OpensWithTheStoredChoices) {
     EXPECT_EQ(dialog.List(CDlgOptions::kQualityId)->SelectedText(),
               QStringLiteral("DVD quality 48000 Hz"));
     EXPECT_EQ(Items(dialog.List(CDlgOptions::kExportFormatId)),
-              (QStringList{QStringLiteral("WAV"), QStringLiteral("MP3"), QStringLiteral("OGG")}));
+              (QStringList{QStringLiteral("WAV"), QStringLiteral("MP3"), QStringLiteral("OGG"),
+                           QStringLiteral("FLAC")}));
+    EXPECT_EQ(dialog.List(CDlgOptions::kExportLoudnessId)->SelectedText(),
+              QStringLiteral("As mixed"));
     EXPECT_EQ(dialog.List(CDlgOptions::kExportCompressId)->Count(), 7);
     EXPECT_EQ(dialog.List(CDlgOptions::kExportSamplesId)->SelectedText(),
               QStringLiteral("16 bits samples"));
@@ -197,6 +200,15 @@ TEST_F(DlgOptionsTest, FormatSwitchShowsUncompressForWav) {
     Choose(dialog.List(CDlgOptions::kExportFormatId), kFormatOgg);
     EXPECT_FALSE(compress->isHidden());
     EXPECT_TRUE(dialog.UncompressLabel()->isHidden());
+
+    // FLAC keeps every sample, like WAV: no bit rate to choose.
+    Choose(dialog.List(CDlgOptions::kExportFormatId), kFormatFlac);
+    EXPECT_EQ(options.exportFormatType, kFormatFlac);
+    EXPECT_TRUE(compress->isHidden());
+    EXPECT_FALSE(dialog.UncompressLabel()->isHidden());
+
+    Choose(dialog.List(CDlgOptions::kExportLoudnessId), 2);
+    EXPECT_EQ(options.exportLoudness, 2);
 }
 
 TEST_F(DlgOptionsTest, ClosingSavesEveryChoiceAndFoldersAreWrittenWhenChosen) {

@@ -7,6 +7,7 @@
 
 #include "FrameTestSupport.h"
 
+#include "audio/dsp/LoudnessMeter.h"
 #include "model/SegmentMusicExt.h"
 #include "ui/frame/DlgExport.h"
 #include "ui/kit/UiControlEdit.h"
@@ -17,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -172,8 +176,40 @@ TEST_F(ExportDialog, CompressedFormatsRefuseHighRatesBeforeAnyFile) {
     EXPECT_EQ(messages.shown[0].caption, "File Encoder");
 }
 
+// The loudness option: the file is measured afresh (libebur128 over the written FLAC) and
+// holds the chosen loudness; the two passes show as one progress bar that only moves forward.
+TEST_F(ExportDialog, LoudnessOptionWritesTheChosenLoudness) {
+    options.exportFormatType = kFormatFlac;
+    options.exportLoudness = 3; // -23 LUFS
+    options.qualityType = 2;    // 44100 Hz
+    const std::string path = folder.File("broadcast.flac");
+    auto dialog = MakeDialog(path);
+    std::vector<double> fractions;
+    dialog->SetProgressObserver([&](const ExportProgress& p) { fractions.push_back(p.fraction); });
+    EXPECT_EQ(dialog->RunExport(), ExportResult::Finished);
+    EXPECT_EQ(dialog->FormatText(), "FLAC (lossless) - -23 LUFS (broadcast, EBU R128)");
+    ASSERT_GT(fractions.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
+    EXPECT_TRUE(messages.shown.empty()); // a quiet tone needs no limiter
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<float> frames(static_cast<std::size_t>(info.frames) * 2);
+    sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    LoudnessMeter meter(2, 44100);
+    meter.Add(frames.data(), static_cast<std::uint64_t>(info.frames));
+    EXPECT_NEAR(meter.Figures().integratedLufs, -23.0, 0.2);
+    EXPECT_LE(meter.Figures().truePeakDbtp, -1.0);
+    // Nothing but the file is left in the folder: the float file of the first pass is gone.
+    EXPECT_EQ(folder.Files().size(), 1u);
+}
+
 TEST(ExportDialogNames, FormatNames) {
     EXPECT_EQ(CDlgExport::FormatName(0), "WAV (uncompressed)");
     EXPECT_EQ(CDlgExport::FormatName(1), "MP3 (compressed)");
     EXPECT_EQ(CDlgExport::FormatName(2), "OGG (compressed)");
+    EXPECT_EQ(CDlgExport::FormatName(3), "FLAC (lossless)");
 }

@@ -165,7 +165,8 @@ TEST(FrameLayout, DefaultExportName) {
               "My Session - export 2026-05-01 09-03-05.mp3");
     EXPECT_EQ(DefaultExportName("Untitled", 0, when), "Untitled - export 2026-05-01 09-03-05.wav");
     EXPECT_EQ(DefaultExportName("a.b.vsx", 2, when), "a.b - export 2026-05-01 09-03-05.ogg");
-    EXPECT_EQ(DefaultExportName("x", 3, when), "x - export 2026-05-01 09-03-05.wav");
+    EXPECT_EQ(DefaultExportName("x", 3, when), "x - export 2026-05-01 09-03-05.flac");
+    EXPECT_EQ(DefaultExportName("x", 4, when), "x - export 2026-05-01 09-03-05.wav");
 }
 
 TEST(FrameLayout, TranscriptListsVoiceFilesAndScripts) {

@@ -23,11 +23,12 @@ const IntField kIntFields[] = {
     {AudioOptionNames::RecordingChannelsType, &AudioOptions::recordingChannelsType, 0, 2},
     {AudioOptionNames::PlaybackDevice, &AudioOptions::playbackDevice, -1, kMaxDevice},
     {AudioOptionNames::BurningDevice, &AudioOptions::burningDevice, 0, kMaxDevice},
-    {AudioOptionNames::ExportFormatType, &AudioOptions::exportFormatType, 0, 2},
+    {AudioOptionNames::ExportFormatType, &AudioOptions::exportFormatType, 0, 3},
     {AudioOptionNames::ExportCompress, &AudioOptions::exportCompress, 0, kExportBitrateCount - 1},
     {AudioOptionNames::ExportSampleType, &AudioOptions::exportSampleType, 0, 3},
     {AudioOptionNames::QualityType, &AudioOptions::qualityType, 0, kSampleRateCount - 1},
     {AudioOptionNames::VideoMonitor, &AudioOptions::videoMonitor, 0, 1},
+    {AudioOptionNames::ExportLoudness, &AudioOptions::exportLoudness, 0, kExportLoudnessCount - 1},
 };
 
 // The stored text as a decimal integer within [minimum, maximum]; surrounding blanks are allowed.

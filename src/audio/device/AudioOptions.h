@@ -17,8 +17,9 @@ struct AudioOptions {
     int exportFormatType = kFormatMp3;
     int exportCompress = 3; // bitrate index 0..6 (3 = 192 kbit/s)
     int exportSampleType = kSampleInt16;
-    int qualityType = 2;  // sample-rate index 0..5 (2 = 44100 Hz)
-    int videoMonitor = 0; // 0 primary, 1 secondary monitor
+    int exportLoudness = 0; // loudness index 0..3 (0 = as mixed), see kExportLoudnessLufs
+    int qualityType = 2;    // sample-rate index 0..5 (2 = 44100 Hz)
+    int videoMonitor = 0;   // 0 primary, 1 secondary monitor
 };
 
 /// Setting names of the option fields.
@@ -31,6 +32,7 @@ inline constexpr char BurningDevice[] = "OptionsBurningDevice";
 inline constexpr char ExportFormatType[] = "OptionsExportFormatType";
 inline constexpr char ExportCompress[] = "OptionsExportCompress";
 inline constexpr char ExportSampleType[] = "OptionsExportSampleType";
+inline constexpr char ExportLoudness[] = "OptionsExportLoudness";
 inline constexpr char QualityType[] = "OptionsQualityType";
 inline constexpr char VideoMonitor[] = "OptionsVideoMonitor";
 } // namespace AudioOptionNames
@@ -43,9 +45,17 @@ inline constexpr const char* kBitrateTexts[] = {
     "Smallest size (112 kbps)",         "Smaller size (128 kbps)", "Small size (160 kbps)",
     "Moderate size/quality (192 kbps)", "High quality (224 kbps)", "Higher quality (256 kbps)",
     "Highest quality (320 kbps)"};
-inline constexpr const char* kFormatTexts[] = {"WAV", "MP3", "OGG"};
+inline constexpr const char* kFormatTexts[] = {"WAV", "MP3", "OGG", "FLAC"};
 inline constexpr const char* kSampleTypeTexts[] = {"16 bits samples", "24 bits samples",
                                                    "32 bits samples", "Floating-point samples"};
+inline constexpr const char* kExportLoudnessTexts[] = {"As mixed", "-14 LUFS (music streaming)",
+                                                       "-16 LUFS (podcasts and streaming)",
+                                                       "-23 LUFS (broadcast, EBU R128)"};
+/// The integrated loudness of each loudness index (index 0: none); true peaks stay under
+/// kExportTruePeakDbtp.
+inline constexpr double kExportLoudnessLufs[] = {0.0, -14.0, -16.0, -23.0};
+inline constexpr int kExportLoudnessCount = 4;
+inline constexpr double kExportTruePeakDbtp = -1.0;
 inline constexpr const char* kRecordingChannelsTexts[] = {"Stereo", "Mono Left", "Mono Right"};
 inline constexpr const char* kVideoMonitorTexts[] = {"Display on primary monitor",
                                                      "Display on secondary monitor (if connected)"};

@@ -30,5 +30,7 @@ std::unique_ptr<IEncodedFileWriter> CreateEncodedFileWriter(int format) {
         return CreateMp3FileWriter();
     if (format == kFormatOgg)
         return CreateOggFileWriter();
+    if (format == kFormatFlac)
+        return CreateFlacFileWriter();
     return CreateWavFileWriter();
 }

@@ -8,7 +8,7 @@
 struct EncodedFileFormat {
     int channels = 2;        // 1 or 2
     unsigned sampleRate = 0; // Hz
-    int sampleType = 0;      // WAV only: ExportSampleType
+    int sampleType = 0;      // WAV and FLAC: ExportSampleType (FLAC: 16 or 24-bit)
     bool largeFile = false;  // WAV only: RF64 layout
     int bitrateKbps = 192;   // MP3/OGG only
 };
@@ -30,7 +30,8 @@ public:
 std::unique_ptr<IEncodedFileWriter> CreateWavFileWriter();
 std::unique_ptr<IEncodedFileWriter> CreateMp3FileWriter();
 std::unique_ptr<IEncodedFileWriter> CreateOggFileWriter();
-/// The writer for an export format (kFormatMp3, kFormatOgg; WAV for anything else).
+std::unique_ptr<IEncodedFileWriter> CreateFlacFileWriter();
+/// The writer for an export format (kFormatMp3, kFormatOgg, kFormatFlac; WAV for anything else).
 std::unique_ptr<IEncodedFileWriter> CreateEncodedFileWriter(int format);
 
 /// Writes all `size` bytes to `fd` (retrying short writes and EINTR); false with errno set.

@@ -92,5 +92,11 @@ int FormatOfFileName(const std::string& path) {
         return kFormatMp3;
     if (ext == "ogg")
         return kFormatOgg;
+    if (ext == "flac")
+        return kFormatFlac;
     return kFormatOther;
+}
+
+int FlacSampleType(int sampleType) {
+    return sampleType == kSampleInt16 ? kSampleInt16 : kSampleInt24;
 }

@@ -5,7 +5,17 @@
 
 #include <string>
 
-enum ExportFormatType : int { kFormatWav = 0, kFormatMp3 = 1, kFormatOgg = 2, kFormatOther = 3 };
+enum ExportFormatType : int {
+    kFormatWav = 0,
+    kFormatMp3 = 1,
+    kFormatOgg = 2,
+    kFormatFlac = 3,
+    kFormatOther = 4
+};
+
+/// FLAC carries 16 and 24-bit samples: the sample type a FLAC file is written with when
+/// `sampleType` is asked for (32-bit and float become 24-bit).
+int FlacSampleType(int sampleType);
 
 enum ExportSampleType : int {
     kSampleInt16 = 0,
@@ -35,5 +45,5 @@ std::string BitrateNotice(int format, unsigned sampleRate, int kbps);
 int QualityIndexOfRate(unsigned rate);
 
 /// The format of a file name by its extension, ignoring case: "wav" → 0, "mp3" → 1, "ogg" → 2,
-/// anything else (or no extension) → 3.
+/// "flac" → 3, anything else (or no extension) → 4.
 int FormatOfFileName(const std::string& path);

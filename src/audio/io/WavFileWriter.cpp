@@ -1,4 +1,5 @@
-// WAV and RF64 files through libsndfile: 16/24/32-bit integer or 32-bit float samples.
+// WAV and RF64 files through libsndfile: 16/24/32-bit integer or 32-bit float samples; FLAC
+// files the same way with 16 or 24-bit samples.
 #include "audio/io/EncodedFileWriter.h"
 
 #include "audio/io/ExportFormat.h"
@@ -17,6 +18,8 @@ constexpr unsigned kChunkFrames = 4096;
 
 class WavFileWriter : public IEncodedFileWriter {
 public:
+    explicit WavFileWriter(bool flac) : m_flac(flac) {}
+
     ~WavFileWriter() override {
         if (m_file)
             sf_close(m_file);
@@ -24,11 +27,12 @@ public:
 
     bool Open(int fd, const EncodedFileFormat& format) override {
         m_channels = format.channels;
-        m_sampleType = format.sampleType;
+        m_sampleType = m_flac ? FlacSampleType(format.sampleType) : format.sampleType;
         SF_INFO info{};
         info.samplerate = static_cast<int>(format.sampleRate);
         info.channels = format.channels;
-        info.format = (format.largeFile ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | SubFormat();
+        info.format = m_flac ? SF_FORMAT_FLAC | SubFormat()
+                             : (format.largeFile ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | SubFormat();
         errno = 0;
         m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
         if (!m_file) {
@@ -107,6 +111,7 @@ private:
         return false;
     }
 
+    const bool m_flac;
     SNDFILE* m_file = nullptr;
     int m_channels = 2;
     int m_sampleType = kSampleInt16;
@@ -117,5 +122,9 @@ private:
 } // namespace
 
 std::unique_ptr<IEncodedFileWriter> CreateWavFileWriter() {
-    return std::make_unique<WavFileWriter>();
+    return std::make_unique<WavFileWriter>(false);
+}
+
+std::unique_ptr<IEncodedFileWriter> CreateFlacFileWriter() {
+    return std::make_unique<WavFileWriter>(true);
 }

@@ -1,34 +1,14 @@
 #include "media/recorder/RecordFileWriter.h"
 
-#include "audio/io/EncodedFileWriter.h"
 #include "audio/io/ExportFormat.h"
-#include "audio/io/TempFile.h"
-#include "model/MessageBox.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <random>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-const char* const kCaption = "File Encoder";
-// The folder named is the one the recording goes to.
-std::string CreateFailed(const std::string& path) {
-    return "Failed to create the encoder stream.\n\nPlease make sure that the folder:\n" +
-           AbsoluteFolderOf(path) + "\nwas not removed or renamed by mistake.";
-}
-const char* const kStartWavFailed = "Failed to start the encoder stream - uncomressed.";
-const char* const kStartCompressedFailed = "Failed to start the encoder stream - compression.";
 constexpr std::uint64_t kChunkFrames = 4096;
-
-void ShowFailure(const std::string& headline, int code) {
-    ShowMessage(kCaption, headline, WriteErrorText(code), MessageIcon::Exclamation, MB_OK);
-}
 
 } // namespace
 
@@ -41,45 +21,13 @@ RecordFileWriter::~RecordFileWriter() {
 bool RecordFileWriter::Open(const std::string& path, int format, int bitrateIndex, int sampleType,
                             unsigned sampleRate) {
     Close();
-    const bool compressed = format == kFormatMp3 || format == kFormatOgg;
-    if (compressed && sampleRate > 48000) {
-        ShowMessage(kCaption,
-                    "Cannot use sample rates higher than 48000 in compressed formats (MP3 and "
-                    "OGG).",
-                    "Please select Options from the top toolbar and set the sample rate (quality) "
-                    "or export format",
-                    MessageIcon::Exclamation, MB_OK);
-        return false;
-    }
-    if (sampleRate < 1000 || sampleRate > 384000) {
-        ShowFailure(CreateFailed(path), 0);
-        return false;
-    }
-    RemoveStaleTempFiles(FolderOf(path), "varnu-record");
-    const int fd = CreateTempFile(FolderOf(path), "varnu-record", m_tempPath);
-    if (fd < 0) {
-        ShowFailure(CreateFailed(path), errno);
-        return false;
-    }
     EncodedFileFormat fileFormat;
     fileFormat.channels = 2;
     fileFormat.sampleRate = sampleRate;
     fileFormat.sampleType = sampleType;
     fileFormat.bitrateKbps = BitrateOfIndex(bitrateIndex);
-    std::unique_ptr<IEncodedFileWriter> writer = CreateEncodedFileWriter(format);
-    errno = 0;
-    if (!writer->Open(fd, fileFormat)) {
-        const int code = writer->LastError();
-        writer.reset();
-        ::close(fd);
-        ::unlink(m_tempPath.c_str());
-        m_tempPath.clear();
-        ShowFailure(compressed ? kStartCompressedFailed : kStartWavFailed, code);
+    if (!m_file.Open(path, "varnu-record", format, fileFormat))
         return false;
-    }
-    m_writer = std::move(writer);
-    m_fd = fd;
-    m_path = path;
     m_ringFrames = static_cast<std::uint64_t>(sampleRate) * kRingSeconds;
     m_ring.assign(2 * m_ringFrames, 0.0f);
     m_chunk.assign(2 * kChunkFrames, 0.0f);
@@ -137,8 +85,8 @@ bool RecordFileWriter::Drain() {
         }
         m_read.store(read + n, std::memory_order_release);
         errno = 0;
-        if (!m_writer->Write(m_chunk.data(), static_cast<unsigned>(n))) {
-            Fail(m_writer->LastError());
+        if (!m_file.Writer().Write(m_chunk.data(), static_cast<unsigned>(n))) {
+            Fail(m_file.Writer().LastError());
             return false;
         }
         m_encoded.fetch_add(n);
@@ -175,27 +123,9 @@ bool RecordFileWriter::Close() {
 }
 
 bool RecordFileWriter::Finish() {
-    errno = 0;
-    bool ok = m_writer->Finish();
-    if (!ok)
-        Fail(m_writer->LastError());
-    m_writer.reset();
-    // The data must be on disk before the rename makes it the target file.
-    if (ok && ::fsync(m_fd) != 0) {
-        Fail(errno);
-        ok = false;
-    }
-    if (::close(m_fd) != 0 && ok) {
-        Fail(errno);
-        ok = false;
-    }
-    m_fd = -1;
-    if (ok && ::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
-        Fail(errno);
-        ok = false;
-    }
-    if (!ok)
-        ::unlink(m_tempPath.c_str());
-    m_tempPath.clear();
-    return ok;
+    int code = 0;
+    if (m_file.Finish(code))
+        return true;
+    Fail(code);
+    return false;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Writes a recording to a WAV, MP3 or OGG file without holding up the capture: the recording
+// Writes a recording to a WAV, MP3, OGG or FLAC file without holding up the capture: the recording
 // thread puts float stereo frames into a ring sized in advance and a writer thread of its own
 // encodes them. The file is written under a temporary name in the target folder and takes the
 // target's name only when Close finishes it, so a recording that cannot be started never
 // touches an existing file of that name. Open and Close on the UI thread (their failures show
 // the "File Encoder" messages there); Put on one producer thread; the state queries anywhere.
+
+#include "audio/io/EncodedTempFile.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -14,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-class IEncodedFileWriter;
 
 class RecordFileWriter {
 public:
@@ -56,10 +56,7 @@ private:
     bool Drain();
     bool Finish();
 
-    std::unique_ptr<IEncodedFileWriter> m_writer;
-    int m_fd = -1;
-    std::string m_path;
-    std::string m_tempPath;
+    EncodedTempFile m_file;
     bool m_open = false;
 
     std::vector<float> m_ring; // interleaved frames

@@ -52,9 +52,10 @@ int RecorderScript::ScriptLength(const std::string& utf8) {
 
 std::string RecorderScript::OutputFileName(const std::string& sessionName, int exportFormat,
                                            const std::tm& local) {
-    const char* extension = exportFormat == kFormatMp3   ? "mp3"
-                            : exportFormat == kFormatOgg ? "ogg"
-                                                         : "wav";
+    const char* extension = exportFormat == kFormatMp3    ? "mp3"
+                            : exportFormat == kFormatOgg  ? "ogg"
+                            : exportFormat == kFormatFlac ? "flac"
+                                                          : "wav";
     char name[96];
     std::snprintf(name, sizeof name, " - %s %02d-%02d-%02d %02d-%02d-%02d.%s", "recording",
                   local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,

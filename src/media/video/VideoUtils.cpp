@@ -114,6 +114,47 @@ double Fraction(double done, double total) {
     return std::clamp(done / total, 0.0, 0.9998);
 }
 
+// Opens the container at `path` and finds its sound: the stream index and its length.
+TypeVideoPlayerError OpenSound(const std::string& path, InputCloser& input, int& audio,
+                               double& seconds) {
+    if (!OpenContainer(path, input))
+        return kVideoOpenInput;
+    audio = av_find_best_stream(input.ctx, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio < 0)
+        return kVideoDecoder;
+    seconds = StreamSeconds(input.ctx, audio);
+    return kVideoOk;
+}
+
+// Sets the transcoder from stream `audio` of `input` to `encoder` up, then opens the output's
+// file and writes its header (the output's other streams must be there by now).
+TypeVideoPlayerError StartSound(OutputFile& output, VideoAudioTranscoder& transcoder,
+                                AVFormatContext* input, int audio, const AVCodec* encoder) {
+    TypeVideoPlayerError e = transcoder.Open(input, audio, output.Ctx(), encoder);
+    if (e != kVideoOk)
+        return e;
+    if (!output.OpenIo())
+        return kVideoOpenOutput;
+    if (avformat_write_header(output.Ctx(), nullptr) < 0)
+        return kVideoSetup;
+    return transcoder.StartConversion();
+}
+
+// Flushes the encoder (reporting 0.9999 meanwhile), writes the trailer and gives the output its
+// name.
+TypeVideoPlayerError FinishSound(OutputFile& output, VideoAudioTranscoder& transcoder,
+                                 const VideoJobCallback& callback) {
+    const TypeVideoPlayerError e = transcoder.Finish([&] {
+        if (callback)
+            callback(0.9999, kVideoOk);
+    });
+    if (e != kVideoOk)
+        return e;
+    if (av_write_trailer(output.Ctx()) < 0 || !output.Commit())
+        return kVideoFinishing;
+    return kVideoOk;
+}
+
 } // namespace
 
 bool CVarnuVideoUtils::OpenInput(const std::string& path, VideoInfo& info) {
@@ -151,26 +192,19 @@ TypeVideoPlayerError CVarnuVideoUtils::ExtractAudio(const std::string& videoPath
                                                     const VideoJobCallback& callback,
                                                     const std::atomic<bool>* cancel) {
     InputCloser input;
-    if (!OpenContainer(videoPath, input))
-        return Report(callback, kVideoOpenInput);
-    const int audio = av_find_best_stream(input.ctx, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (audio < 0)
-        return Report(callback, kVideoDecoder);
-    const double total = StreamSeconds(input.ctx, audio);
+    int audio = -1;
+    double total = 0.0;
+    TypeVideoPlayerError e = OpenSound(videoPath, input, audio, total);
+    if (e != kVideoOk)
+        return Report(callback, e);
 
     OutputFile output(outputPath);
     if (!output.Alloc())
         return Report(callback, kVideoOpenOutput);
     VideoAudioTranscoder transcoder;
-    TypeVideoPlayerError e =
-        transcoder.Open(input.ctx, audio, output.Ctx(), avcodec_find_encoder_by_name("libmp3lame"));
+    e = StartSound(output, transcoder, input.ctx, audio,
+                   avcodec_find_encoder_by_name("libmp3lame"));
     if (e != kVideoOk)
-        return Report(callback, e);
-    if (!output.OpenIo())
-        return Report(callback, kVideoOpenOutput);
-    if (avformat_write_header(output.Ctx(), nullptr) < 0)
-        return Report(callback, kVideoSetup);
-    if ((e = transcoder.StartConversion()) != kVideoOk)
         return Report(callback, e);
 
     PacketHolder packet;
@@ -195,15 +229,7 @@ TypeVideoPlayerError CVarnuVideoUtils::ExtractAudio(const std::string& videoPath
         if (e != kVideoOk)
             return Report(callback, e);
     }
-    e = transcoder.Finish([&] {
-        if (callback)
-            callback(0.9999, kVideoOk);
-    });
-    if (e != kVideoOk)
-        return Report(callback, e);
-    if (av_write_trailer(output.Ctx()) < 0 || !output.Commit())
-        return Report(callback, kVideoFinishing);
-    return Report(callback, kVideoOk);
+    return Report(callback, FinishSound(output, transcoder, callback));
 }
 
 TypeVideoPlayerError CVarnuVideoUtils::ExportVideo(const std::string& videoPath,
@@ -241,24 +267,16 @@ TypeVideoPlayerError CVarnuVideoUtils::ExportVideo(const std::string& videoPath,
         return Report(callback, kVideoOpenInput);
 
     InputCloser sound;
-    if (!OpenContainer(soundPath, sound))
-        return Report(callback, kVideoOpenInput);
-    const int audio = av_find_best_stream(sound.ctx, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (audio < 0)
-        return Report(callback, kVideoDecoder);
-    const double total = StreamSeconds(sound.ctx, audio);
+    int audio = -1;
+    double total = 0.0;
+    TypeVideoPlayerError e = OpenSound(soundPath, sound, audio, total);
+    if (e != kVideoOk)
+        return Report(callback, e);
     const AVCodecID audioCodec =
         UsesWmaAudio(firstVideoCodec) ? AV_CODEC_ID_WMAV1 : AV_CODEC_ID_AAC;
     VideoAudioTranscoder transcoder;
-    TypeVideoPlayerError e =
-        transcoder.Open(sound.ctx, audio, out, avcodec_find_encoder(audioCodec));
+    e = StartSound(output, transcoder, sound.ctx, audio, avcodec_find_encoder(audioCodec));
     if (e != kVideoOk)
-        return Report(callback, e);
-    if (!output.OpenIo())
-        return Report(callback, kVideoOpenOutput);
-    if (avformat_write_header(out, nullptr) < 0)
-        return Report(callback, kVideoSetup);
-    if ((e = transcoder.StartConversion()) != kVideoOk)
         return Report(callback, e);
 
     // Video and sound are read side by side, whichever is behind first, so the muxer never has
@@ -317,13 +335,5 @@ TypeVideoPlayerError CVarnuVideoUtils::ExportVideo(const std::string& videoPath,
         if (e != kVideoOk)
             return Report(callback, e);
     }
-    e = transcoder.Finish([&] {
-        if (callback)
-            callback(0.9999, kVideoOk);
-    });
-    if (e != kVideoOk)
-        return Report(callback, e);
-    if (av_write_trailer(out) < 0 || !output.Commit())
-        return Report(callback, kVideoFinishing);
-    return Report(callback, kVideoOk);
+    return Report(callback, FinishSound(output, transcoder, callback));
 }

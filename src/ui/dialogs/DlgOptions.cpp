@@ -45,7 +45,7 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
     : CUiDialog(parent), m_options(options), m_store(store), m_settings(std::move(settings)),
       m_hardware(hardware), m_chooseFolder(SystemFolderChooser) {
     SetCaption(QString::fromLatin1(kCaption));
-    resize(DialogUnits::X(300), DialogUnits::Y(262));
+    resize(DialogUnits::X(300), DialogUnits::Y(281));
 
     m_recordingDevice = AddList(QStringLiteral("Recording device"), kRecordingDeviceId, nullptr, 0);
     m_recordingChannels = AddList(QStringLiteral("Recording channels"), kRecordingChannelsId,
@@ -53,11 +53,13 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
     m_playbackDevice = AddList(QStringLiteral("Playback device"), kPlaybackDeviceId, nullptr, 0);
     m_burningDevice = AddList(QStringLiteral("CD burning device"), kBurningDeviceId, nullptr, 0);
     m_quality = AddList(QStringLiteral("Quality"), kQualityId, kQualityTexts, 6);
-    m_exportFormat = AddList(QStringLiteral("Export format"), kExportFormatId, kFormatTexts, 3);
+    m_exportFormat = AddList(QStringLiteral("Export format"), kExportFormatId, kFormatTexts, 4);
     m_exportCompress =
         AddList(QStringLiteral("Export compression"), kExportCompressId, kBitrateTexts, 7);
     m_exportSamples =
         AddList(QStringLiteral("Export samples"), kExportSamplesId, kSampleTypeTexts, 4);
+    m_exportLoudness = AddList(QStringLiteral("Export loudness"), kExportLoudnessId,
+                               kExportLoudnessTexts, kExportLoudnessCount);
     m_videoMonitor =
         AddList(QStringLiteral("Video monitor"), kVideoMonitorId, kVideoMonitorTexts, 2);
     m_uncompress = new CUiControlLabel(QStringLiteral("Uncompress"), this);
@@ -83,6 +85,7 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
     m_exportFormat->SetSelected(m_options.exportFormatType);
     m_exportCompress->SetSelected(m_options.exportCompress);
     m_exportSamples->SetSelected(m_options.exportSampleType);
+    m_exportLoudness->SetSelected(m_options.exportLoudness);
     m_videoMonitor->SetSelected(m_options.videoMonitor);
     ShowCompression();
     m_recordingFolder->SetText(ReadFolder(m_settings, SettingNames::FolderRecording));
@@ -103,6 +106,8 @@ CDlgOptions::CDlgOptions(AudioOptions& options, IOptionsStore& store, CSettingsS
             [this](int index) { m_options.exportCompress = index; });
     connect(m_exportSamples, &CUiControlDroplist::SelectionChanged, this,
             [this](int index) { m_options.exportSampleType = index; });
+    connect(m_exportLoudness, &CUiControlDroplist::SelectionChanged, this,
+            [this](int index) { m_options.exportLoudness = index; });
     connect(m_videoMonitor, &CUiControlDroplist::SelectionChanged, this, [this](int index) {
         m_options.videoMonitor = index;
         emit VideoPlace();
@@ -225,9 +230,11 @@ void CDlgOptions::OnExportFormat(int index) {
 }
 
 void CDlgOptions::ShowCompression() {
-    const bool wav = m_options.exportFormatType == kFormatWav;
-    m_exportCompress->setVisible(!wav);
-    m_uncompress->setVisible(wav);
+    // WAV and FLAC keep every sample: they have no bit rate to choose.
+    const bool lossless =
+        m_options.exportFormatType == kFormatWav || m_options.exportFormatType == kFormatFlac;
+    m_exportCompress->setVisible(!lossless);
+    m_uncompress->setVisible(lossless);
 }
 
 void CDlgOptions::ChooseFolder(bool recording) {

@@ -34,6 +34,7 @@ public:
         kExportCompressId = 1088,
         kExportSamplesId = 1089,
         kVideoMonitorId = 1092,
+        kExportLoudnessId = 1093,
         kRecordingFolderId = 1160,
         kExportFolderId = 1161,
         kRecordingFolderButtonId = 1235,
@@ -118,6 +119,7 @@ private:
     CUiControlDroplist* m_burningDevice = nullptr;
     CUiControlDroplist* m_quality = nullptr;
     CUiControlDroplist* m_exportFormat = nullptr;
+    CUiControlDroplist* m_exportLoudness = nullptr;
     CUiControlDroplist* m_exportCompress = nullptr;
     CUiControlDroplist* m_exportSamples = nullptr;
     CUiControlDroplist* m_videoMonitor = nullptr;

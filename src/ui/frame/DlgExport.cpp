@@ -1,6 +1,7 @@
 #include "ui/frame/DlgExport.h"
 
 #include "audio/engine/AudioMixer.h"
+#include "audio/engine/LoudnessExport.h"
 #include "audio/io/ExportFormat.h"
 #include "media/cd/CdPrepareJob.h"
 #include "media/cd/DiscWriterLibburn.h"
@@ -19,6 +20,7 @@
 #include <QGridLayout>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -68,6 +70,8 @@ QString CDlgExport::FormatName(int format) {
         return QStringLiteral("MP3 (compressed)");
     case 2:
         return QStringLiteral("OGG (compressed)");
+    case 3:
+        return QStringLiteral("FLAC (lossless)");
     default:
         return QStringLiteral("WAV (uncompressed)");
     }
@@ -139,9 +143,14 @@ ExportResult CDlgExport::RunExport() {
     // A bit rate the format cannot carry at this rate gives way to the nearest it can: say so.
     const std::string bitrateNotice =
         BitrateNotice(options.exportFormatType, sampleRate, BitrateOfIndex(options.exportCompress));
-    m_format->SetText(bitrateNotice.empty() ? FormatName(options.exportFormatType)
-                                            : FormatName(options.exportFormatType) + " - " +
-                                                  QString::fromStdString(bitrateNotice));
+    QString formatText = bitrateNotice.empty() ? FormatName(options.exportFormatType)
+                                               : FormatName(options.exportFormatType) + " - " +
+                                                     QString::fromStdString(bitrateNotice);
+    const bool normalise =
+        options.exportLoudness > 0 && options.exportLoudness < kExportLoudnessCount;
+    if (normalise)
+        formatText += " - " + QString::fromLatin1(kExportLoudnessTexts[options.exportLoudness]);
+    m_format->SetText(formatText);
     m_length->SetText(QString::fromStdString(ExportLengthText(mixer.GetTotalFrames(), sampleRate)));
 
     ExportSettings settings;
@@ -150,15 +159,28 @@ ExportResult CDlgExport::RunExport() {
     settings.bitrateIndex = options.exportCompress;
     settings.sampleType = options.exportSampleType;
     settings.sampleRate = sampleRate;
-    ExportJob job(mixer, settings);
-    if (m_clock)
-        job.SetClock(m_clock);
-    job.SetProgressCallback([this](const ExportProgress& p) { return OnProgress(p); });
-
     m_exporting = true;
-    const ExportResult result = job.Run();
+    ExportResult result;
+    LoudnessOutcome loudness;
+    if (normalise) {
+        result = RunLoudnessExport(mixer, settings, options.exportLoudness, loudness);
+    } else {
+        ExportJob job(mixer, settings);
+        if (m_clock)
+            job.SetClock(m_clock);
+        job.SetProgressCallback([this](const ExportProgress& p) { return OnProgress(p); });
+        result = job.Run();
+    }
     m_exporting = false;
     mixer.StopExport();
+    if (result == ExportResult::Finished && loudness.limited) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "The true-peak limiter lowered the loudest peaks by up to %.1f dB to keep "
+                      "them under %.1f dBTP. The file measures %.1f LUFS.",
+                      loudness.limitedDb, kExportTruePeakDbtp, loudness.result.integratedLufs);
+        ShowMessage("Export", text, {}, MessageIcon::Information, MB_OK);
+    }
 
     if (result == ExportResult::Finished && !failure.empty())
         ShowMessage("Audio Mixer", failure, {}, MessageIcon::Exclamation, MB_OK);
@@ -193,6 +215,32 @@ void CDlgExport::ShowEndDialog(const AudioOptions& options, unsigned sampleRate)
     hooks.viewStatus = m_statusSink;
     CDlgExportEnd dialog(std::move(setup), std::move(hooks), parentWidget());
     dialog.exec();
+}
+
+ExportResult CDlgExport::RunLoudnessExport(IFrameSource& source, const ExportSettings& settings,
+                                           int loudnessIndex, LoudnessOutcome& outcome) {
+    // The render pass takes most of the time; the encoding pass from the float file the rest.
+    constexpr double kRenderShare = 0.85;
+    auto report = [this](double fraction, std::string timeRemaining, bool finished) {
+        ExportProgress p;
+        p.fraction = fraction;
+        char text[32];
+        std::snprintf(text, sizeof text, "%3.2f%%", fraction * 100.0);
+        p.percentText = text;
+        p.timeRemaining = std::move(timeRemaining);
+        p.finished = finished;
+        return OnProgress(p);
+    };
+    LoudnessExport job(source, settings, {kExportLoudnessLufs[loudnessIndex], kExportTruePeakDbtp});
+    job.SetProgressCallback([&](const ExportProgress& p) {
+        return report(p.fraction * kRenderShare, p.timeRemaining, false);
+    });
+    job.SetWriteProgress([&](double fraction) {
+        return report(kRenderShare + (1.0 - kRenderShare) * fraction, {}, fraction >= 1.0);
+    });
+    const ExportResult result = job.Run();
+    outcome = job.Outcome();
+    return result;
 }
 
 bool CDlgExport::OnProgress(const ExportProgress& p) {

@@ -59,7 +59,7 @@ public:
     QString PercentText() const;
     double ProgressFraction() const;
 
-    /// "WAV (uncompressed)", "MP3 (compressed)" or "OGG (compressed)".
+    /// "WAV (uncompressed)", "MP3 (compressed)", "OGG (compressed)" or "FLAC (lossless)".
     static QString FormatName(int format);
 
 protected:
@@ -69,6 +69,9 @@ protected:
 
 private:
     bool OnProgress(const ExportProgress& progress);
+    // The export through the loudness pass, its two passes shown as one progress bar.
+    ExportResult RunLoudnessExport(IFrameSource& source, const ExportSettings& settings,
+                                   int loudnessIndex, struct LoudnessOutcome& outcome);
     void ShowEndDialog(const AudioOptions& options, unsigned sampleRate);
 
     CVarnuDoc& m_doc;

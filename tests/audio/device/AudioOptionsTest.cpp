@@ -66,15 +66,17 @@ TEST(AudioOptions, SaveWritesEveryKeyInOrderAsDecimalText) {
     options.exportSampleType = 3;
     options.qualityType = 5;
     options.videoMonitor = 1;
+    options.exportLoudness = 3;
     MapStore store;
     SaveOptions(options, store);
     const std::vector<std::string> keys = {
         "OptionsRecordingDevice", "OptionsRecordingLevel",   "OptionsRecordingChannelsType",
         "OptionsPlaybackDevice",  "OptionsBurningDevice",    "OptionsExportFormatType",
         "OptionsExportCompress",  "OptionsExportSampleType", "OptionsQualityType",
-        "OptionsVideoMonitor"};
+        "OptionsVideoMonitor",    "OptionsExportLoudness"};
     EXPECT_EQ(store.order, keys);
-    const std::vector<std::string> values = {"2", "75", "1", "0", "1", "2", "6", "3", "5", "1"};
+    const std::vector<std::string> values = {"2", "75", "1", "0", "1", "2",
+                                             "6", "3",  "5", "1", "3"};
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(store.values[keys[i]], values[i]) << keys[i];
 
@@ -120,17 +122,12 @@ TEST(AudioOptions, UnusableStoredValuesKeepTheDefault) {
         const char* text;
     };
     const Case cases[] = {
-        {"OptionsQualityType", "9"},
-        {"OptionsQualityType", "-1"},
-        {"OptionsQualityType", "3x"},
-        {"OptionsQualityType", ""},
-        {"OptionsExportCompress", "7"},
-        {"OptionsExportFormatType", "3"},
-        {"OptionsExportSampleType", "abc"},
-        {"OptionsRecordingLevel", "101"},
-        {"OptionsRecordingLevel", "0.5"},
-        {"OptionsPlaybackDevice", "-2"},
-        {"OptionsRecordingDevice", "99999999999"},
+        {"OptionsQualityType", "9"},      {"OptionsQualityType", "-1"},
+        {"OptionsQualityType", "3x"},     {"OptionsQualityType", ""},
+        {"OptionsExportCompress", "7"},   {"OptionsExportFormatType", "4"},
+        {"OptionsExportLoudness", "4"},   {"OptionsExportSampleType", "abc"},
+        {"OptionsRecordingLevel", "101"}, {"OptionsRecordingLevel", "0.5"},
+        {"OptionsPlaybackDevice", "-2"},  {"OptionsRecordingDevice", "99999999999"},
         {"OptionsVideoMonitor", "2"},
     };
     for (const Case& c : cases) {

@@ -433,7 +433,8 @@ TEST(RecorderScriptTest, SpeedsFontsAndNames) {
         {0, "My Session - recording 2024-03-05 07-08-09.wav"},
         {1, "My Session - recording 2024-03-05 07-08-09.mp3"},
         {2, "My Session - recording 2024-03-05 07-08-09.ogg"},
-        {3, "My Session - recording 2024-03-05 07-08-09.wav"},
+        {3, "My Session - recording 2024-03-05 07-08-09.flac"},
+        {4, "My Session - recording 2024-03-05 07-08-09.wav"},
     };
     for (const auto& [format, name] : names)
         EXPECT_EQ(RecorderScript::OutputFileName("My Session", format, t), name);
