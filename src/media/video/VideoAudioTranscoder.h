@@ -3,9 +3,10 @@
 // the encoder's format, collect the samples in a FIFO and encode whole encoder frames into an
 // output stream of a muxer. Used on one job thread.
 
-#include "media/video/VideoUtils.h"
+#include "media/video/VideoError.h"
 
 #include <cstdint>
+#include <functional>
 
 struct AVAudioFifo;
 struct AVCodec;
