@@ -58,6 +58,7 @@ void CGraphScaleSlider::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
         update();
+        emit Released();
     }
 }
 
@@ -65,9 +66,11 @@ void CGraphScaleSlider::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up:
         MoveByUser(m_pos - 1);
+        emit Released();
         break;
     case Qt::Key_Down:
         MoveByUser(m_pos + 1);
+        emit Released();
         break;
     default:
         CUiControl::keyPressEvent(event);

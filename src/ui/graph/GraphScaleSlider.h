@@ -2,7 +2,7 @@
 // The graph pane's scaling slider: a vertical kit-style slider over 0..100 with position 0 at
 // the top, so the thumb stands level with the graph's largest value (target 1 - p / 100).
 // Dragging, clicking the groove and the arrow keys move it; each change by the user sends
-// Moved(position). UI thread only.
+// Moved(position), and Released() when a drag or a key step ends. UI thread only.
 
 #include "ui/kit/UiControl.h"
 
@@ -22,6 +22,7 @@ public:
 
 signals:
     void Moved(int position);
+    void Released();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
