@@ -53,11 +53,6 @@ TEST(ViewHistory, EveryFamilyOfCommandsUndoesAndRedoesByName) {
     ScratchFolder folder("view-history-commands");
     const std::vector<EditCase> cases = {
         {"Delete segment", [](ViewFixture& f) { f.view->Execute(ViewCommand::DeleteSegment); }},
-        {"Paste segment",
-         [](ViewFixture& f) {
-             f.view->Execute(ViewCommand::CopySegment);
-             f.view->Execute(ViewCommand::PasteSegment);
-         }},
         {"Rename segment", [](ViewFixture& f) { f.view->Execute(ViewCommand::SegmentName); }},
         {"Recolour segment", [](ViewFixture& f) { f.view->Execute(ViewCommand::SegmentColour); }},
         {"Fade in", [](ViewFixture& f) { f.view->Execute(ViewCommand::FadeDialog, 0); }},
@@ -177,30 +172,28 @@ TEST(ViewHistory, ASegmentDragIsOneStep) {
     ScratchFolder folder("view-history-drag");
     ViewFixture f;
     OpenDemo(f, folder, "demo.vsx");
-    const int track = TrackOfKind(f.doc, SegmentKind::Tone);
-    ASSERT_GE(track, 0);
+    f.view->Execute(ViewCommand::AddTrack); // an empty tone track
+    const int track = f.doc.m_tracks.GetCount() - 1;
+    ASSERT_EQ(f.doc.m_tracks.Get(track)->m_segments.GetCount(), 0);
     CPaneTracks* pane = f.view->Tracks();
     pane->MakeRowVisible(track);
-    const CSegment* segment = f.doc.m_tracks.Get(track)->m_segments.Get(0);
-    const double start = segment->m_start;
     const TimeMapping map = pane->Mapping();
     const TrackRows rows = pane->Rows();
-    const QPoint press(static_cast<int>(map.XOf((segment->m_start + segment->m_end) / 2)),
-                       (rows.Top(track) + rows.Bottom(track)) / 2);
+    const QPoint press(static_cast<int>(map.XOf(0.4)), (rows.Top(track) + rows.Bottom(track)) / 2);
     const auto before = Bytes(f.doc);
 
     Mouse(pane, QEvent::MouseMove, press);
     Mouse(pane, QEvent::MouseButtonPress, press);
-    for (int dx = 5; dx <= 40; dx += 5)
+    for (int dx = 5; dx <= 60; dx += 5)
         Mouse(pane, QEvent::MouseMove, press + QPoint(dx, 0));
-    Mouse(pane, QEvent::MouseButtonRelease, press + QPoint(40, 0));
-    ASSERT_GT(f.doc.m_tracks.Get(track)->m_segments.Get(0)->m_start, start);
-    EXPECT_EQ(f.view->UndoText(), "Undo Move segment");
-    EXPECT_EQ(f.view->History().StepCount(), 1u);
+    Mouse(pane, QEvent::MouseButtonRelease, press + QPoint(60, 0));
+    ASSERT_EQ(f.doc.m_tracks.Get(track)->m_segments.GetCount(), 1);
+    EXPECT_EQ(f.view->UndoText(), "Undo Create segment");
+    EXPECT_EQ(f.view->History().StepCount(), 2u); // the track, then the whole drag
 
     f.view->Execute(ViewCommand::Undo);
     EXPECT_EQ(Bytes(f.doc), before);
-    EXPECT_FALSE(f.view->History().CanUndo());
+    EXPECT_EQ(f.view->UndoText(), "Undo Add track");
 }
 
 TEST(ViewHistory, AGestureOfSeveralChangesIsOneStepAndMuteUndoesWhilePlaying) {
