@@ -109,6 +109,8 @@ public:
     /// The menu texts "Undo <action>" / "Redo <action>" ("Undo" / "Redo" when there is none).
     std::string UndoText() const;
     std::string RedoText() const;
+    /// A new, opened or imported session: the history starts again from it, empty.
+    void ResetHistory();
     /// Whether a toolbar menu offers `command` enabled (the web pages need a web site).
     bool MenuItemEnabled(ViewCommand command) const;
     double DisplayScale() const { return m_scale; }
@@ -176,8 +178,6 @@ private:
     bool SaveAs();
     void ResetViewForSession();
     std::string SessionsFolder() const;
-    /// A new, opened or imported session: the history starts again from it.
-    void ResetHistory();
     /// Takes back (or does again) the newest step of the history and shows the result.
     void UndoRedo(bool undo);
     /// The undo and redo buttons of the toolbar follow the history.
