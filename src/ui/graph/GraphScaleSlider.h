@@ -6,6 +6,8 @@
 
 #include "ui/kit/UiControl.h"
 
+#include <QColor>
+
 class CGraphScaleSlider : public CUiControl {
     Q_OBJECT
 public:
@@ -19,6 +21,8 @@ public:
     /// The position a y inside the slider stands for (top 0, bottom 100).
     int PosFromY(int y) const;
     QRect ThumbRect() const;
+    /// The colour behind the groove (the graph area's, set by the pane).
+    void SetBackground(const QColor& colour) { m_background = colour; }
 
 signals:
     void Moved(int position);
@@ -34,6 +38,7 @@ protected:
 private:
     void MoveByUser(int position);
 
+    QColor m_background;
     int m_pos = 0;
     bool m_dragging = false;
 };

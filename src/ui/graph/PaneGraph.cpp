@@ -56,6 +56,7 @@ void CPaneGraph::CreateStrip() {
         m_buttons[spec.id] = button;
     }
     m_slider = new CGraphScaleSlider(this, kSliderId);
+    m_slider->SetBackground(AreaBackground());
     connect(m_slider, &CGraphScaleSlider::Moved, this, [this](int p) { Scale(p); });
     connect(m_slider, &CGraphScaleSlider::Released, this, [this] { EndGesture(); });
     UpdateCurveButtons();
