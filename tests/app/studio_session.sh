@@ -98,17 +98,17 @@ key c; dialog segment-colour
 key i; dialog fade-in
 key o; dialog fade-out
 key t; dialog track-type
-menu 247 1; dialog session-length
-menu 247 4; dialog notes
-menu 247 5; dialog transcript
-menu 295 5; dialog track-name
-menu 295 6; dialog track-colour
-toolbar 439; dialog recorder
-toolbar 647; dialog options
-menu 773 7; dialog about
+menu 359 1; dialog session-length
+menu 359 4; dialog notes
+menu 359 5; dialog transcript
+menu 407 5; dialog track-name
+menu 407 6; dialog track-colour
+toolbar 551; dialog recorder
+toolbar 759; dialog options
+menu 885 7; dialog about
 click $((W - 360 + 140)) 83; dialog presets
 key ctrl+o; dialog open-file
-toolbar 726; dialog help
+toolbar 838; dialog help
 shot end
 kill -0 "$pid" 2>/dev/null || { echo "the studio ended"; exit 1; }
 kill -KILL "$pid"

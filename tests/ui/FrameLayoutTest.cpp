@@ -59,12 +59,12 @@ TEST(FrameLayout, SplitterDragsAreClamped) {
 
 TEST(FrameLayout, ToolbarButtonsAndGroups) {
     const std::vector<QRect> one = ToolbarButtonRects(1.0);
-    ASSERT_EQ(one.size(), 14u);
+    ASSERT_EQ(one.size(), 16u);
     EXPECT_EQ(one[0], QRect(7, 0, 34, 59)); // " New " = int(12 x 6.05 x 0.48)
     EXPECT_EQ(one[1].x(), 41);
     EXPECT_EQ(one[1].width(), 40);
     EXPECT_EQ(one[3].width(), 46);
-    EXPECT_EQ(one[4].x(), 7 + 34 + 40 + 40 + 46 + 32); // "Session" after the first gap
+    EXPECT_EQ(one[4].x(), 7 + 34 + 40 + 40 + 46 + 32); // " Undo " after the first gap
     for (size_t i = 1; i < one.size(); ++i) {
         const int gap = one[i].x() - (one[i - 1].x() + one[i - 1].width());
         const bool newGroup = ToolbarButtons()[i].group != ToolbarButtons()[i - 1].group;

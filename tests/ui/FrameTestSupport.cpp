@@ -32,6 +32,7 @@ ViewFixture::ViewFixture() : presets(CAppFolders::UserRoot() + "/My Presets") {
     view->FinishStartup();
     doc.m_sessionSeconds = 60;
     doc.SetModified(false);
+    view->ResetHistory();
 }
 
 ViewFixture::~ViewFixture() {

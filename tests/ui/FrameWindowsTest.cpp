@@ -183,18 +183,18 @@ TEST(FrameWindow, ToolbarIsInertWhilePlayingExceptViewAndHelp) {
     ViewFixture f;
     AddToneSegment(f.doc, 0.1, 0.2);
     CPaneToolbar* toolbar = f.view->Toolbar();
-    toolbar->ClickButton(9); // Export
+    toolbar->ClickButton(11); // Export
     EXPECT_EQ(f.dialogs.exportPaths.size(), 1u);
 
     f.view->Controlbar()->ClickButton(0); // play
     ASSERT_TRUE(f.view->State().isPlaying);
-    toolbar->ClickButton(9);  // Export: inert
-    toolbar->ClickButton(11); // Options: inert
+    toolbar->ClickButton(11); // Export: inert
+    toolbar->ClickButton(13); // Options: inert
     EXPECT_EQ(f.dialogs.exportPaths.size(), 1u);
     EXPECT_TRUE(f.dialogs.opened.empty());
     EXPECT_TRUE(f.view->State().isPlaying);
 
-    toolbar->ClickButton(12); // Help works
+    toolbar->ClickButton(14); // Help works
     ASSERT_NE(f.view->HelpWindow(), nullptr);
     EXPECT_TRUE(f.view->HelpWindow()->isVisible());
     f.view->HelpWindow()->close();

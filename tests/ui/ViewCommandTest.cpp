@@ -54,7 +54,8 @@ TEST(ViewCommands, TableOfCommandsAndTheirEffects) {
          [](ViewFixture& f) {
              EXPECT_EQ(f.view->State().zoom, 2.0);
              EXPECT_DOUBLE_EQ(f.view->State().visibleStart, 0.25);
-             EXPECT_TRUE(f.doc.IsModified()); // every zoom runs the session refresh
+             // Zooming changes nothing in the session: the modified flag follows the history.
+             EXPECT_FALSE(f.doc.IsModified());
          }},
         {"zoom out at full", Nothing, C::ZoomOut, 0,
          [](ViewFixture& f) { EXPECT_EQ(f.view->State().zoom, 1.0); }},
@@ -97,8 +98,10 @@ TEST(ViewCommands, TableOfCommandsAndTheirEffects) {
          [](ViewFixture& f) { EXPECT_DOUBLE_EQ(f.view->State().playMarker, 0.25); }},
         {"marker to segment", SelectSegment, C::MarkerToSegment, 0,
          [](ViewFixture& f) { EXPECT_EQ(f.view->State().playMarker, 0.25); }},
-        {"set modified", Nothing, C::SetModified, 0,
+        {"set modified", [](ViewFixture& f) { f.doc.m_notes = "changed"; }, C::SetModified, 0,
          [](ViewFixture& f) { EXPECT_TRUE(f.doc.IsModified()); }},
+        {"set modified without a change", Nothing, C::SetModified, 0,
+         [](ViewFixture& f) { EXPECT_FALSE(f.doc.IsModified()); }},
         {"select next segment",
          [](ViewFixture& f) {
              SelectSegment(f);
@@ -211,7 +214,11 @@ TEST(ViewCommands, TableOfCommandsAndTheirEffects) {
              EXPECT_TRUE(f.dialogs.opened.empty());
          }},
         {"remove background video",
-         [](ViewFixture& f) { f.doc.m_backgroundVideo = "/videos/sea.mp4"; }, C::RemoveVideo, 0,
+         [](ViewFixture& f) {
+             f.doc.m_backgroundVideo = "/videos/sea.mp4";
+             f.view->ResetHistory(); // as opened with its video
+         },
+         C::RemoveVideo, 0,
          [](ViewFixture& f) {
              EXPECT_TRUE(f.doc.m_backgroundVideo.empty());
              EXPECT_TRUE(f.doc.IsModified()) << "the session has changed";

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
-const std::array<ToolbarButtonInfo, 14>& ToolbarButtons() {
-    static const std::array<ToolbarButtonInfo, 14> buttons = {{
+const std::array<ToolbarButtonInfo, 16>& ToolbarButtons() {
+    static const std::array<ToolbarButtonInfo, 16> buttons = {{
         {" New ", "/icons/gen_new.svg", ViewCommand::NewSession, 0},
         {" Open ", "/icons/gen_open.svg", ViewCommand::OpenSession, 0},
         {" Save ", "/icons/gen_save.svg", ViewCommand::SaveSession, 0},
         {"Save As", "/icons/gen_save_as.svg", ViewCommand::SaveSessionAs, 0},
+        {" Undo ", "/icons/gen_undo.svg", ViewCommand::Undo, 5},
+        {" Redo ", "/icons/gen_redo.svg", ViewCommand::Redo, 5},
         {"Session", "/icons/top_session.svg", ViewCommand::SessionMenu, 1},
         {"Tracks", "/icons/top_tracks.svg", ViewCommand::TracksMenu, 1},
         {"Segments", "/icons/top_segments.svg", ViewCommand::SegmentsMenu, 1},

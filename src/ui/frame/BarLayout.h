@@ -18,8 +18,8 @@ struct ToolbarButtonInfo {
     int group;
 };
 
-/// The 14 toolbar buttons in their order.
-const std::array<ToolbarButtonInfo, 14>& ToolbarButtons();
+/// The 16 toolbar buttons in their order.
+const std::array<ToolbarButtonInfo, 16>& ToolbarButtons();
 
 /// Button rectangles of the toolbar at scale `s`, in the order of ToolbarButtons(). With
 /// `textWidth` (pixels a button text takes in the font it is drawn with) a button is widened

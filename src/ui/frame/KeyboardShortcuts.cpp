@@ -11,10 +11,13 @@ constexpr Qt::KeyboardModifiers kKeypad = Qt::KeypadModifier;
 
 using C = ViewCommand;
 
-const std::array<Shortcut, 36> kShortcuts = {{
+const std::array<Shortcut, 39> kShortcuts = {{
     {Qt::Key_N, kCtrl, C::NewSession, 0, true},
     {Qt::Key_O, kCtrl, C::OpenSession, 0, true},
     {Qt::Key_S, kCtrl, C::SaveSession, 0, true},
+    {Qt::Key_Z, kCtrl, C::Undo, 0, false},
+    {Qt::Key_Y, kCtrl, C::Redo, 0, false},
+    {Qt::Key_Z, kCtrl | kShift, C::Redo, 0, false},
     {Qt::Key_C, kCtrl, C::CopySegment, 0, true},
     {Qt::Key_V, kCtrl, C::PasteSegment, 0, true},
     {Qt::Key_D, kCtrl, C::DeleteSegment, 0, true},

@@ -27,8 +27,10 @@ void CPaneToolbar::ClickButton(int index, int cursorX) {
     if (index < 0 || index >= static_cast<int>(infos.size()))
         return;
     const ToolbarButtonInfo& info = infos[index];
-    const bool alwaysOn =
-        info.command == ViewCommand::ViewMenu || info.command == ViewCommand::HelpIndex;
+    // Undo and redo take back what playback allows while it runs; the view refuses the rest.
+    const bool alwaysOn = info.command == ViewCommand::ViewMenu ||
+                          info.command == ViewCommand::HelpIndex ||
+                          info.command == ViewCommand::Undo || info.command == ViewCommand::Redo;
     if (m_state && m_state->isPlaying && !alwaysOn)
         return;
     ViewArgs args;

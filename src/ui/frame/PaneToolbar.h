@@ -1,5 +1,5 @@
 #pragma once
-// The strip at the top of the main window: the 14 text-and-icon buttons in five groups. A
+// The strip at the top of the main window: the 16 text-and-icon buttons in six groups. A
 // click sends the button's command to the view; while playing only " View " and " Help "
 // react. Menu buttons pass the cursor's x so the view can drop the menu below the bar.
 // UI thread only.

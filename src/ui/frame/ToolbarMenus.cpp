@@ -10,6 +10,9 @@ const MenuItemInfo kSession[] = {
     {"Remove Background Video", "/icons/session_video_remove.svg", C::RemoveVideo, 0},
     {"Notes", "/icons/session_notes.svg", C::Notes, 0},
     {"Transcript", "/icons/session_transcript.svg", C::Transcript, 0},
+    {"Import Schedule...", "/icons/session_import.svg", C::ImportSchedule, 0},
+    {"Undo\tCtrl+Z", "/icons/gen_undo.svg", C::Undo, 0},
+    {"Redo\tCtrl+Y", "/icons/gen_redo.svg", C::Redo, 0},
 };
 
 const MenuItemInfo kTracks[] = {

@@ -59,6 +59,61 @@ bool ChangesStructure(ViewCommand c) {
     }
 }
 
+// The history's name of the edit a command makes; empty for commands that change nothing in
+// the session (or record their edits themselves).
+std::string EditAction(ViewCommand c, const ViewArgs& args) {
+    switch (c) {
+    case ViewCommand::DeleteSegment:
+        return "Delete segment";
+    case ViewCommand::PasteSegment:
+        return "Paste segment";
+    case ViewCommand::SegmentName:
+        return "Rename segment";
+    case ViewCommand::SegmentColour:
+        return "Recolour segment";
+    case ViewCommand::AlignLeft:
+        return "Align segment left";
+    case ViewCommand::AlignRight:
+        return "Align segment right";
+    case ViewCommand::AlignMatch:
+        return "Match segment";
+    case ViewCommand::AddTrack:
+        return "Add track";
+    case ViewCommand::DuplicateTrack:
+        return "Duplicate track";
+    case ViewCommand::TrackName:
+        return "Rename track";
+    case ViewCommand::TrackColour:
+        return "Recolour track";
+    case ViewCommand::RemoveTrack:
+        return "Remove track";
+    case ViewCommand::RemoveEmptyTracks:
+        return "Remove empty tracks";
+    case ViewCommand::ActivateAllTracks:
+        return "Activate all tracks";
+    case ViewCommand::SessionLength:
+        return "Session length";
+    case ViewCommand::Notes:
+        return "Notes";
+    case ViewCommand::SelectVideo:
+        return "Background video";
+    case ViewCommand::RemoveVideo:
+        return "Remove background video";
+    case ViewCommand::FadeDialog:
+        return args.value == 1 ? "Fade out" : "Fade in";
+    case ViewCommand::RecordedFile:
+        return "Recorded file";
+    case ViewCommand::SoundEditor:
+        return "Sound editor";
+    case ViewCommand::SoundRecorder:
+        return "Record";
+    case ViewCommand::GraphEdit:
+        return "Edit graph";
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 CVarnuView::CVarnuView(CVarnuDoc& doc, CSegmentPresets& presets, IPlaybackEngine& engine,
@@ -133,6 +188,7 @@ void CVarnuView::CreatePanes() {
             breathwork->SetRecorder(
                 [this](CSegment&) { MediaWindows::RunBreathworkRecorder(*this); });
     m_video = std::make_unique<CStudioVideo>(*this);
+    ResetHistory();
 }
 
 CVarnuView::~CVarnuView() {
@@ -256,6 +312,14 @@ void CVarnuView::wheelEvent(QWheelEvent* event) {
 intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
     if (ChangesStructure(command) && m_state.isPlaying)
         return 0;
+    const std::string action = EditAction(command, args);
+    const intptr_t result = ExecuteCommand(command, args);
+    if (!action.empty())
+        RecordEdit(action);
+    return result;
+}
+
+intptr_t CVarnuView::ExecuteCommand(ViewCommand command, const ViewArgs& args) {
     using C = ViewCommand;
     switch (command) {
     case C::SegmentSelected:
@@ -270,6 +334,8 @@ intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
         break;
     case C::SessionRefresh:
         SessionRefresh();
+        if (!args.text.empty())
+            RecordEdit(args.text, args.extra);
         break;
     case C::GraphSplitterDrag: {
         const int bottom = m_graph->geometry().y() + m_graphHeight;
@@ -285,7 +351,21 @@ intptr_t CVarnuView::Execute(ViewCommand command, const ViewArgs& args) {
         break;
     }
     case C::SetModified:
-        m_doc.SetModified(true);
+        RecordEdit(args.text.empty() ? "Edit" : args.text, args.extra);
+        break;
+    case C::NewGesture:
+        return static_cast<intptr_t>(m_history.NewGesture());
+    case C::EndGesture:
+        m_history.EndGesture();
+        break;
+    case C::Undo:
+        UndoRedo(true);
+        break;
+    case C::Redo:
+        UndoRedo(false);
+        break;
+    case C::ImportSchedule:
+        ImportSchedule();
         break;
     case C::HoverChanged:
         RepaintPanes(true);

@@ -5,6 +5,7 @@
 // dialogs and bars reach the rest of the studio only through Execute. UI thread only.
 
 #include "model/SessionEditor.h"
+#include "model/history/SessionHistory.h"
 #include "services/SettingsStore.h"
 #include "ui/frame/DlgHelp.h"
 #include "ui/frame/ViewCommand.h"
@@ -99,6 +100,17 @@ public:
     const ViewState& State() const { return m_state; }
     CSessionEditor& Editor() { return m_editor; }
     CSettingsStore& Settings() { return m_settings; }
+    /// The undo and redo history of the document.
+    const SessionHistory& History() const { return m_history; }
+    /// Records the edit just made as a step of the history named `action` ("Move segment");
+    /// `gesture` from NewGesture joins the steps of one drag or slider move, -1 joins the
+    /// newest step. The modified flag follows the history.
+    void RecordEdit(const std::string& action, std::int64_t gesture = 0);
+    /// The menu texts "Undo <action>" / "Redo <action>" ("Undo" / "Redo" when there is none).
+    std::string UndoText() const;
+    std::string RedoText() const;
+    /// A new, opened or imported session: the history starts again from it, empty.
+    void ResetHistory();
     /// Whether a toolbar menu offers `command` enabled (the web pages need a web site).
     bool MenuItemEnabled(ViewCommand command) const;
     double DisplayScale() const { return m_scale; }
@@ -141,6 +153,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    intptr_t ExecuteCommand(ViewCommand command, const ViewArgs& args);
     void CreatePanes();
     /// `segment` (nullptr: every segment of the selected track) is about to be freed: the
     /// graph pane lets go of it.
@@ -165,6 +178,11 @@ private:
     bool SaveAs();
     void ResetViewForSession();
     std::string SessionsFolder() const;
+    /// Takes back (or does again) the newest step of the history and shows the result.
+    void UndoRedo(bool undo);
+    /// The undo and redo buttons of the toolbar follow the history.
+    void UpdateUndoControls();
+    void ImportSchedule();
     // Zoom and scrolling.
     void ZoomIn();
     void ZoomOut();
@@ -207,6 +225,9 @@ private:
     CSessionEditor m_editor;
     CSettingsStore m_settings;
     ViewState m_state;
+    SessionHistory m_history;
+    std::int64_t m_lastGesture = 0; // the newest step's gesture id, for edits that join it
+    std::string m_lastAction;
     double m_scale = 1.0;
 
     CPaneToolbar* m_toolbar;

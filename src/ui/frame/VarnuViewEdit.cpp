@@ -47,7 +47,6 @@ void CVarnuView::SessionRefresh() {
     m_graph->FollowSegment(segment);
     if (segment && m_properties->Segment() == segment)
         m_properties->Refresh();
-    m_doc.SetModified(true);
     RepaintPanes(true);
 }
 
@@ -223,9 +222,16 @@ void CVarnuView::ShowMenu(ViewCommand menu, int x) {
     if (items.empty())
         return;
     CUiMenuPopup popup(this);
-    for (size_t i = 0; i < items.size(); ++i)
-        popup.AddItem(static_cast<int>(i) + 1, QString::fromUtf8(items[i].text),
+    for (size_t i = 0; i < items.size(); ++i) {
+        // The undo and redo items name the step they take back or do again.
+        std::string text = items[i].text;
+        if (items[i].command == ViewCommand::Undo)
+            text = UndoText() + "\tCtrl+Z";
+        else if (items[i].command == ViewCommand::Redo)
+            text = RedoText() + "\tCtrl+Y";
+        popup.AddItem(static_cast<int>(i) + 1, QString::fromStdString(text),
                       QString::fromLatin1(items[i].icon), false, MenuItemEnabled(items[i].command));
+    }
     const QPoint at = m_toolbar->mapToGlobal(QPoint(x, m_toolbar->height()));
     const int chosen = popup.Exec(at);
     if (chosen >= 1 && chosen <= static_cast<int>(items.size()))
@@ -258,6 +264,10 @@ bool CVarnuView::MenuItemEnabled(ViewCommand command) const {
     case ViewCommand::WebSite:
     case ViewCommand::ContactPage:
         return !WebSite().empty();
+    case ViewCommand::Undo:
+        return m_history.CanUndo();
+    case ViewCommand::Redo:
+        return m_history.CanRedo();
     default:
         return true;
     }

@@ -57,6 +57,7 @@ void CVarnuView::ResetViewForSession() {
     Layout();
     m_tracks->Reset();
     m_hscroll->Reset();
+    ResetHistory();
 }
 
 bool CVarnuView::CloseToEmptySession() {
@@ -112,7 +113,11 @@ bool CVarnuView::Save() {
     std::string path = m_doc.GetPath();
     if (path.empty())
         path = SessionsFolder() + "/" + m_doc.GetTitle();
+    RecordEdit("Edit");
     const bool saved = m_doc.SaveSession(CVarnuDoc::WithSessionExtension(path));
+    if (saved)
+        m_history.MarkSaved();
+    UpdateUndoControls();
     emit TitleChanged();
     return saved;
 }
@@ -129,7 +134,11 @@ bool CVarnuView::SaveAs() {
     if (!FileDialogs().Ask(request, path))
         return false;
     m_settings.WriteString(SettingNames::FolderSessions, FolderOf(path));
+    RecordEdit("Edit");
     const bool saved = m_doc.SaveSession(CVarnuDoc::WithSessionExtension(path));
+    if (saved)
+        m_history.MarkSaved();
+    UpdateUndoControls();
     emit TitleChanged();
     return saved;
 }

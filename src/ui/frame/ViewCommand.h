@@ -13,7 +13,8 @@ enum class ViewCommand : int {
     SessionRefresh = 5,         // fit media, refresh panes, set the modified flag
     GraphSplitterDrag = 6,      // value: cursor y in view coordinates
     PropertiesSplitterDrag = 7, // value: cursor x in view coordinates
-    SetModified = 8,
+    SetModified = 8, // an edit: text names it for the undo history, extra: gesture id (0 for a
+                     // step of its own, -1 to join the newest step)
     HoverChanged = 9,
     LiveUpdate = 10,
     ShowHelpTopic = 14, // text: topic; value 1: only when the help window is visible
@@ -94,6 +95,11 @@ enum class ViewCommand : int {
     SegmentsMenu = 212,
     ViewMenu = 213,
     SupportMenu = 214,
+    NewGesture = 220,     // returns a fresh gesture id for SetModified (a drag, a slider move)
+    EndGesture = 221,     // the gesture ended: the next edit is a step of its own
+    Undo = 222,           // Ctrl+Z
+    Redo = 223,           // Ctrl+Y, Ctrl+Shift+Z
+    ImportSchedule = 224, // "Import Schedule..." of the Session menu
 };
 
 /// Arguments of a command: a number ("wparam"), a second number ("lparam"), a text, and a

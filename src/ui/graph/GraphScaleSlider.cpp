@@ -1,6 +1,5 @@
 #include "ui/graph/GraphScaleSlider.h"
 
-#include "ui/graph/PaneGraph.h"
 #include "ui/kit/UiStyle.h"
 
 #include <QKeyEvent>
@@ -58,6 +57,7 @@ void CGraphScaleSlider::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
         update();
+        emit Released();
     }
 }
 
@@ -65,9 +65,11 @@ void CGraphScaleSlider::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up:
         MoveByUser(m_pos - 1);
+        emit Released();
         break;
     case Qt::Key_Down:
         MoveByUser(m_pos + 1);
+        emit Released();
         break;
     default:
         CUiControl::keyPressEvent(event);
@@ -77,7 +79,7 @@ void CGraphScaleSlider::keyPressEvent(QKeyEvent* event) {
 void CGraphScaleSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The control paints opaquely: the thumb's old place is covered with the pane's background.
-    painter.fillRect(rect(), CPaneGraph::AreaBackground());
+    painter.fillRect(rect(), m_background);
     painter.setRenderHint(QPainter::Antialiasing);
     const int thickness = std::max(2, CUiStyle::Scaled(4));
     const QRect groove((width() - thickness) / 2, 0, thickness, height());

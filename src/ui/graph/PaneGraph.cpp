@@ -56,7 +56,9 @@ void CPaneGraph::CreateStrip() {
         m_buttons[spec.id] = button;
     }
     m_slider = new CGraphScaleSlider(this, kSliderId);
+    m_slider->SetBackground(AreaBackground());
     connect(m_slider, &CGraphScaleSlider::Moved, this, [this](int p) { Scale(p); });
+    connect(m_slider, &CGraphScaleSlider::Released, this, [this] { EndGesture(); });
     UpdateCurveButtons();
 }
 
@@ -274,12 +276,30 @@ void CPaneGraph::Changed(bool fromSlider) {
             m_slider->SetPos(GraphEdit::PositionForLargest(*graph));
     }
     UpdateCurveButtons();
-    Notify(ViewCommand::SetModified);
+    ViewArgs args;
+    args.text = "Edit graph";
+    if (fromSlider)
+        BeginGesture();
+    args.extra = m_gesture;
+    Notify(ViewCommand::SetModified, args);
     Notify(ViewCommand::HoverChanged);
     update();
 }
 
+void CPaneGraph::BeginGesture() {
+    if (m_gesture == 0)
+        m_gesture = Notify(ViewCommand::NewGesture);
+}
+
+void CPaneGraph::EndGesture() {
+    if (m_gesture == 0)
+        return;
+    m_gesture = 0;
+    Notify(ViewCommand::EndGesture);
+}
+
 void CPaneGraph::StopDrag() {
+    EndGesture();
     if (!m_dragging)
         return;
     m_dragging = false;

@@ -108,6 +108,9 @@ private:
     void LayoutStrip();
     void Refill(CSegment* segment, int index);
     void Changed(bool fromSlider = false);
+    /// One step of the history for a drag or a slider move: a gesture id until it ends.
+    void BeginGesture();
+    void EndGesture();
     void UpdateCurveButtons();
     void SetReference();
     void Scale(int position);
@@ -127,6 +130,7 @@ private:
     int m_selectedPoint = 0;
     int m_hoverPoint = -1;
     bool m_dragging = false;
+    std::int64_t m_gesture = 0;
     CGraph m_clipboard;
     std::optional<GraphListEntry> m_reference;
     const CSegment* m_referenceSegment = nullptr;

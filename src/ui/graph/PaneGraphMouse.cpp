@@ -18,11 +18,14 @@ void CPaneGraph::mousePressEvent(QMouseEvent* event) {
     if (!map.HitArea(CUiStyle::Scaled(kHitGrow)).contains(pos.toPoint()))
         return;
     CGraph& graph = *entry->info.graph;
+    // Adding a point and dragging it until the release are one step of the history.
+    BeginGesture();
     int index = GraphEdit::HitTest(graph.GetPoints(), map, pos.x(), pos.y(),
                                    CUiStyle::Scaled(kHitTolerance));
     if (index < 0) {
         index = GraphEdit::AddPoint(graph, map.TimeAt(pos.x()), map.LevelAt(pos.y()));
         if (index < 0) {
+            EndGesture();
             ShowMessage("Graph", "Cannot add more points to the graph.", {},
                         MessageIcon::Exclamation, MB_OK);
             return;

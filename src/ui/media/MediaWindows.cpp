@@ -152,7 +152,9 @@ bool RunSoundRecorder(CVarnuView& view) {
         end.showInFolder = ShowInFileManager;
         end.sessionChanged = [&view] {
             view.Execute(ViewCommand::SegmentSelected);
-            view.Execute(ViewCommand::SessionRefresh);
+            ViewArgs args;
+            args.text = "Recorded file";
+            view.Execute(ViewCommand::SessionRefresh, args);
         };
         CDlgRecorderEnd dialog(view.Editor(), folder, name, std::move(end), &view);
         dialog.exec();
@@ -213,7 +215,13 @@ bool CStudioVideo::Select() {
     picture->SetClock([this] { return SessionSeconds(); });
     picture->Open(path);
     CDlgSessionVideoAudio audio(
-        doc, path, [this] { m_view.Execute(ViewCommand::SessionRefresh); }, &m_view);
+        doc, path,
+        [this] {
+            ViewArgs args;
+            args.text = "Background video";
+            m_view.Execute(ViewCommand::SessionRefresh, args);
+        },
+        &m_view);
     audio.exec();
     return true;
 }

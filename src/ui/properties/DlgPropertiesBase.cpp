@@ -72,10 +72,10 @@ CUiControlButtonText* CDlgPropertiesBase::MakeButton(const QString& text) {
     return new CUiControlButtonText(text, this);
 }
 
-void CDlgPropertiesBase::Modified() {
+void CDlgPropertiesBase::Modified(const char* action) {
     if (m_context.doc)
         m_context.doc->SetModified(true);
-    Send(ViewCommand::SetModified);
+    Send(ViewCommand::SetModified, 0, action);
 }
 
 void CDlgPropertiesBase::Send(ViewCommand command, std::int64_t value, const std::string& text) {

@@ -62,7 +62,7 @@ protected:
     /// Places the lines again (after a label text changed).
     void UpdateLayout();
     /// Marks the session modified.
-    void Modified();
+    void Modified(const char* action);
     /// Sends a view command when there is a host.
     void Send(ViewCommand command, std::int64_t value = 0, const std::string& text = {});
     bool IsPlaying() const { return m_playing; }

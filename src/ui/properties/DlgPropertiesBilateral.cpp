@@ -22,13 +22,13 @@ CDlgPropertiesBilateral::CDlgPropertiesBilateral(const PropertiesContext& contex
     connect(m_inverse, &CUiControlCheckbox::Toggled, this, [this](bool on) {
         if (m_segment) {
             m_segment->m_bilateral.m_inverse = on;
-            Modified();
+            Modified("Inverse bilateral sound");
         }
     });
     connect(m_alternate, &CUiControlCheckbox::Toggled, this, [this](bool on) {
         if (m_segment) {
             m_segment->m_bilateral.m_alternate = on;
-            Modified();
+            Modified("Alternate bilateral sound");
         }
     });
 }
@@ -52,7 +52,7 @@ void CDlgPropertiesBilateral::ChooseMode(int index) {
     if (!m_segment || index < 0)
         return;
     m_segment->m_bilateral.SetChoice(index);
-    Modified();
+    Modified("Bilateral sound mode");
     Refresh();
     emit PropertyChanged();
 }

@@ -50,7 +50,7 @@ void CDlgPropertiesBrainwaves::ChooseMode(int index) {
     if (!m_segment || index < 0)
         return;
     m_segment->m_brainwaves.SetChoice(index);
-    Modified();
+    Modified("Brainwaves mode");
     Refresh();
     emit PropertyChanged();
 }
@@ -59,7 +59,7 @@ void CDlgPropertiesBrainwaves::ChooseType(int index) {
     if (!m_segment || index < 0)
         return;
     m_segment->m_brainwaves.SetBeatType(index);
-    Modified();
+    Modified("Beat type");
     Refresh();
     emit PropertyChanged();
 }
@@ -72,7 +72,7 @@ void CDlgPropertiesBrainwaves::SetSwap(bool swap) {
                         m_segment->GetKind() == SegmentKind::Tone, IsPlaying());
     m_segment->m_brainwaves.m_swapChannels = swap && e.swapChannels;
     m_swap->SetChecked(m_segment->m_brainwaves.m_swapChannels);
-    Modified();
+    Modified("Swap channels");
 }
 
 void CDlgPropertiesBrainwaves::ApplyRules() {

@@ -197,7 +197,7 @@ void CDlgPropertiesTop::RangeChanged(bool fit) {
     }
     ShowTimes();
     m_context.doc->SetModified(true);
-    Send(ViewCommand::SessionRefresh);
+    Send(ViewCommand::SessionRefresh, 0, "Segment times");
     Send(ViewCommand::RepaintPanes);
 }
 
@@ -222,8 +222,10 @@ void CDlgPropertiesTop::OpenPresets() {
         dialog.CentreOnParent();
         applied = dialog.exec() == QDialog::Accepted;
     }
-    if (applied)
+    if (applied) {
         Send(ViewCommand::SegmentSelected);
+        Send(ViewCommand::SetModified, 0, "Apply preset");
+    }
 }
 
 void CDlgPropertiesTop::Reset() {
@@ -246,7 +248,7 @@ void CDlgPropertiesTop::Reset() {
             m_context.settings->WriteString(SettingNames::FolderNature, library + "Nature");
     }
     Send(ViewCommand::SegmentSelected);
-    Modified();
+    Modified("Reset segment");
 }
 
 void CDlgPropertiesTop::Help() {

@@ -26,13 +26,13 @@ CDlgSegmentBreathwork::CDlgSegmentBreathwork(const PropertiesContext& context, Q
     connect(m_pattern, &CUiControlDroplist::SelectionChanged, this, [this](int index) {
         if (auto* breath = dynamic_cast<CSegmentBreathwork*>(m_segment)) {
             breath->m_pattern = index;
-            Modified();
+            Modified("Breathing pattern");
         }
     });
     connect(m_voice, &CUiControlDroplist::SelectionChanged, this, [this](int index) {
         if (auto* breath = dynamic_cast<CSegmentBreathwork*>(m_segment)) {
             breath->m_voiceChoice = index;
-            Modified();
+            Modified("Breathing voice");
         }
     });
 }
@@ -59,7 +59,7 @@ void CDlgSegmentBreathwork::Record() {
         return;
     breath->m_voiceChoice = 2;
     m_voice->SetSelected(2);
-    Modified();
+    Modified("Record breathing cues");
     if (m_recorder)
         m_recorder(*breath);
     else

@@ -68,7 +68,7 @@ void CDlgSegmentFileList::AddFiles() {
             m_folderSetting,
             QFileInfo(QString::fromStdString(chosen.front())).absolutePath().toStdString());
     FillList(m_list->Selected());
-    Modified();
+    Modified("Add files");
     ListChanged();
 }
 
@@ -78,7 +78,7 @@ void CDlgSegmentFileList::RemoveSelected() {
         return;
     const int selected = RemoveFileEntry(*files, m_list->Selected());
     FillList(selected);
-    Modified();
+    Modified("Remove file");
     ListChanged();
 }
 
@@ -87,7 +87,7 @@ void CDlgSegmentFileList::MoveUp() {
     if (!files || m_list->Selected() < 0)
         return;
     FillList(MoveFileEntryUp(*files, m_list->Selected()));
-    Modified();
+    Modified("Move file up");
 }
 
 void CDlgSegmentFileList::MoveDown() {
@@ -95,7 +95,7 @@ void CDlgSegmentFileList::MoveDown() {
     if (!files || m_list->Selected() < 0)
         return;
     FillList(MoveFileEntryDown(*files, m_list->Selected()));
-    Modified();
+    Modified("Move file down");
 }
 
 void CDlgSegmentFileList::PlaySelected() {
@@ -114,6 +114,6 @@ void CDlgSegmentFileList::SetOrder(int index) {
     if (!Files() || index < 0)
         return;
     StoreOrder(index);
-    Modified();
+    Modified("Play order");
     ListChanged();
 }

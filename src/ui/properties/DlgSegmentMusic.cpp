@@ -8,6 +8,7 @@
 #include "ui/properties/DlgSegmentMusicLive.h"
 #include "ui/properties/DlgSegmentMusicOrchestra.h"
 #include "ui/properties/MusicRecomposer.h"
+#include "ui/properties/PropertiesHost.h"
 
 CDlgSegmentMusic::CDlgSegmentMusic(const PropertiesContext& context, QWidget* parent)
     : CDlgPropertiesBase(context, parent), m_recomposer(new CMusicRecomposer(context.host, this)),
@@ -26,8 +27,15 @@ CDlgSegmentMusic::CDlgSegmentMusic(const PropertiesContext& context, QWidget* pa
     m_orchestra = new CDlgSegmentMusicOrchestra(context, m_body);
     m_live->hide();
     m_orchestra->hide();
-    connect(m_recomposer, &CMusicRecomposer::Composed, this,
-            [this] { Send(ViewCommand::SetModified); });
+    connect(m_recomposer, &CMusicRecomposer::Composed, this, [this] {
+        // The composed music completes the edit of the settings it was made from.
+        if (!m_context.host)
+            return;
+        ViewArgs args;
+        args.text = "Compose music";
+        args.extra = -1;
+        m_context.host->Send(ViewCommand::SetModified, args);
+    });
     connect(compose, &CUiControlButton::Clicked, this, &CDlgSegmentMusic::Compose);
     connect(m_tabs, &CUiControlTabs::TabClicked, this, &CDlgSegmentMusic::SelectTab);
     connect(m_composition, &CDlgSegmentMusicComposition::CompositionChanged, this,

@@ -56,7 +56,7 @@ void CDlgSegmentMusicComposition::ChoosePhraseMode(int index) {
         return;
     music->m_phraseMode = index;
     ApplyRules();
-    Modified();
+    Modified("Phrase mode");
     emit CompositionChanged();
 }
 
@@ -65,7 +65,7 @@ void CDlgSegmentMusicComposition::ChoosePhraseLength(int index) {
     if (!music || index < 0)
         return;
     music->m_phraseLength = index;
-    Modified();
+    Modified("Phrase length");
     emit CompositionChanged();
 }
 

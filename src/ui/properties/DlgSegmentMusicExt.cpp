@@ -114,8 +114,8 @@ void CDlgSegmentMusicExt::MediaChanged() {
             m_context.host ? m_context.host->SampleRate() : m_context.doc->GetSampleRate();
         ext->UpdateMedia(m_context.doc->m_sessionSeconds, rate);
     }
-    Modified();
     Send(ViewCommand::SessionRefresh);
+    Modified("External audio");
     Refresh();
     Send(ViewCommand::SegmentSelected);
 }

@@ -178,7 +178,7 @@ void CDlgSegmentMusicOrchestra::Randomize() {
 
 void CDlgSegmentMusicOrchestra::OrchestraChanged(int selected) {
     FillOrchestra(selected);
-    Modified();
+    Modified("Orchestra");
     emit CompositionChanged();
 }
 
@@ -187,7 +187,7 @@ void CDlgSegmentMusicOrchestra::ChooseDrumKit(int index) {
     if (!music || index < 0)
         return;
     music->m_drumKit = index;
-    Modified();
+    Modified("Drum kit");
     emit CompositionChanged();
 }
 
@@ -196,7 +196,7 @@ void CDlgSegmentMusicOrchestra::ChoosePanMode(int index) {
     if (!music || index < 0)
         return;
     music->m_panMode = index;
-    Modified();
+    Modified("Pan mode");
     emit CompositionChanged();
 }
 

@@ -14,13 +14,13 @@ CDlgSegmentNoise::CDlgSegmentNoise(const PropertiesContext& context, QWidget* pa
     connect(m_type, &CUiControlDroplist::SelectionChanged, this, [this](int index) {
         if (auto* noise = dynamic_cast<CSegmentNoise*>(m_segment)) {
             noise->m_noiseType = index;
-            Modified();
+            Modified("Noise type");
         }
     });
     connect(m_tune, &CUiControlDroplist::SelectionChanged, this, [this](int index) {
         if (auto* noise = dynamic_cast<CSegmentNoise*>(m_segment)) {
             noise->m_tuneToMusic = index;
-            Modified();
+            Modified("Tune noise to music");
         }
     });
 }

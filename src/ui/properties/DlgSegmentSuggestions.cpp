@@ -59,7 +59,13 @@ void CDlgSegmentSuggestions::UpdateMedia() {
         return;
     const int rate = m_context.host ? m_context.host->SampleRate() : m_context.doc->GetSampleRate();
     voice->UpdateMedia(m_context.doc->m_sessionSeconds, rate);
-    Send(ViewCommand::SessionRefresh);
+    // The new media length completes the edit of the files or the gap that caused it.
+    if (m_context.host) {
+        ViewArgs args;
+        args.text = "Voice files";
+        args.extra = -1;
+        m_context.host->Send(ViewCommand::SessionRefresh, args);
+    }
     Send(ViewCommand::RepaintPanes);
 }
 

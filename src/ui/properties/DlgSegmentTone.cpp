@@ -11,7 +11,7 @@ CDlgSegmentTone::CDlgSegmentTone(const PropertiesContext& context, QWidget* pare
     connect(m_tune, &CUiControlDroplist::SelectionChanged, this, [this](int index) {
         if (auto* tone = dynamic_cast<CSegmentTone*>(m_segment)) {
             tone->m_tuneToMusic = index;
-            Modified();
+            Modified("Tune tone to music");
         }
     });
 }

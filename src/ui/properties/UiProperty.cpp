@@ -30,6 +30,12 @@ CUiProperty::CUiProperty(QWidget* parent, IPropertiesHost* host)
     connect(m_edit, &CUiControlEdit::Committed, this,
             [this](const QString& text, CUiControlEdit*) { CommitText(text); });
     connect(m_slider, &CUiControlSlider::Moved, this, &CUiProperty::MoveSlider);
+    connect(m_slider, &CUiControlSlider::Released, this, [this] {
+        // The slider move is over: the next change is a step of its own.
+        if (m_gesture != 0 && m_host)
+            m_host->Send(ViewCommand::EndGesture);
+        m_gesture = 0;
+    });
     connect(m_mode, &CUiControlButton::Clicked, this, &CUiProperty::ShowMenu);
     connect(m_wide, &CUiControlButton::Clicked, this, &CUiProperty::OnWide);
     m_wide->hide();
@@ -101,7 +107,9 @@ void CUiProperty::MoveSlider(int position) {
     if (!m_property || !CommitSliderPosition(*m_property, position))
         return;
     m_edit->SetText(QString::fromStdString(FormatPropertyValue(*m_property, m_property->m_value)));
-    Notify();
+    if (m_gesture == 0 && m_host)
+        m_gesture = m_host->Send(ViewCommand::NewGesture);
+    Notify(m_gesture);
 }
 
 void CUiProperty::ChooseMode(PropertyMode mode) {
@@ -149,9 +157,13 @@ void CUiProperty::OnWide() {
         ChooseMode(m_property->GetMode());
 }
 
-void CUiProperty::Notify() {
-    if (m_host)
-        m_host->Send(ViewCommand::SetModified);
+void CUiProperty::Notify(std::int64_t gesture) {
+    if (m_host) {
+        ViewArgs args;
+        args.text = "Set " + (m_property ? m_property->m_name : std::string("value"));
+        args.extra = gesture;
+        m_host->Send(ViewCommand::SetModified, args);
+    }
     emit Changed(this);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 class CUiControlButtonText;
@@ -73,10 +74,12 @@ private:
     void ShowModeControls();
     void ShowMenu();
     void OnWide();
-    void Notify();
+    /// Records the change (a slider move under one gesture id) and emits Changed.
+    void Notify(std::int64_t gesture = 0);
     void LayoutControls();
 
     IPropertiesHost* m_host;
+    std::int64_t m_gesture = 0; // of the slider move going on
     CSmartProperty* m_property = nullptr;
     bool m_automatable = true;
     bool m_enabled = true;

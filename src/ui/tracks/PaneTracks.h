@@ -82,6 +82,8 @@ private:
     void PressRow(int row, int segment, const QPoint& point);
     void StartCreating(int row, const QPoint& point);
     void StartReorder(int row);
+    /// The edit just made is a step of the history named `action`.
+    void RecordEdit(const char* action);
     void StartSegmentDrag(const QPoint& point);
     void DragSegment(const QPoint& point);
     void ReleaseSegmentDrag(const QPoint& point);

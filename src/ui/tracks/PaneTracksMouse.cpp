@@ -39,10 +39,12 @@ bool CPaneTracks::PressHeaderControl(const QPoint& point) {
     case HeaderControl::Mute:
         m_editor.ToggleMute(row);
         Notify(ViewCommand::LiveUpdate);
+        RecordEdit("Mute track");
         break;
     case HeaderControl::Solo:
         m_editor.ToggleSolo(row);
         Notify(ViewCommand::LiveUpdate);
+        RecordEdit("Solo track");
         break;
     case HeaderControl::Swatch:
         Notify(ViewCommand::TrackColour, row);
@@ -250,6 +252,16 @@ void CPaneTracks::ReleaseSegmentDrag(const QPoint& point) {
     segment->m_end = std::min(segment->m_end, 1.0);
     if (SelectedTrack())
         Notify(ViewCommand::SessionRefresh);
+    // The whole drag is one step of the history.
+    RecordEdit(m_creating            ? "Create segment"
+               : m_dragMode == kMove ? "Move segment"
+                                     : "Resize segment");
+}
+
+void CPaneTracks::RecordEdit(const char* action) {
+    ViewArgs args;
+    args.text = action;
+    Notify(ViewCommand::SetModified, args);
 }
 
 void CPaneTracks::DropTrack() {
@@ -259,8 +271,10 @@ void CPaneTracks::DropTrack() {
     if (to < 0 || to == from)
         return;
     // The editor keeps the selection on the moved track (one row less when it moved down).
-    if (m_editor.MoveTrack(from, to))
+    if (m_editor.MoveTrack(from, to)) {
         Notify(ViewCommand::SegmentSelected);
+        RecordEdit("Move track");
+    }
 }
 
 void CPaneTracks::OnReorderTick() {
