@@ -373,6 +373,11 @@ TEST(Document, OpeningSomethingThatIsNotAFileFailsAtOnce) {
 // Running out of memory while a valid but huge session is built is reported as a session too
 // large to open (in a child process whose address space is capped just above what it uses).
 TEST(DocumentDeathTest, ASessionTooLargeForMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves its shadow memory outside the address-space limit's reach and
+    // answers allocation failures itself, so the limit cannot be shown to bite here.
+    GTEST_SKIP() << "the address space belongs to AddressSanitizer here";
+#endif
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     CVarnuDoc big;
     big.NewSession();
