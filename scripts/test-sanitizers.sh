@@ -11,7 +11,7 @@ bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVARN
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan-system.supp
-# Timing-bound device tests and the studio's real-window smoke test run in the first pass.
+# Timing-bound device tests and the studio's tests on a real X display run in the first pass.
 ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)" -LE '^device$' \
-    -E '^studio_smoke_on_x$'
+    -E '^studio_'
 echo "All sanitizer tests passed."
