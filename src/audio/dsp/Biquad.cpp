@@ -105,36 +105,40 @@ void Biquad::SetPeaking(double sampleRate, double centreHz, double bandwidthOcta
               1 - w.alpha / a);
 }
 
+void Biquad::SetHighPassAt(double cosW0, double alpha) noexcept {
+    Normalise((1 + cosW0) / 2, -(1 + cosW0), (1 + cosW0) / 2, 1 + alpha, -2 * cosW0, 1 - alpha);
+}
+
+void Biquad::SetLowPassAt(double cosW0, double alpha) noexcept {
+    Normalise((1 - cosW0) / 2, 1 - cosW0, (1 - cosW0) / 2, 1 + alpha, -2 * cosW0, 1 - alpha);
+}
+
 void Biquad::SetHighPass(double sampleRate, double cutoffHz, double bandwidthOctaves) noexcept {
     if (!Retune(Shape::HighPass, sampleRate, cutoffHz, bandwidthOctaves, 0))
         return;
     const Angle w = AngleFor(sampleRate, cutoffHz, bandwidthOctaves);
-    Normalise((1 + w.cosW0) / 2, -(1 + w.cosW0), (1 + w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
-              1 - w.alpha);
+    SetHighPassAt(w.cosW0, w.alpha);
 }
 
 void Biquad::SetLowPass(double sampleRate, double cutoffHz, double bandwidthOctaves) noexcept {
     if (!Retune(Shape::LowPass, sampleRate, cutoffHz, bandwidthOctaves, 0))
         return;
     const Angle w = AngleFor(sampleRate, cutoffHz, bandwidthOctaves);
-    Normalise((1 - w.cosW0) / 2, 1 - w.cosW0, (1 - w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
-              1 - w.alpha);
+    SetLowPassAt(w.cosW0, w.alpha);
 }
 
 void Biquad::SetLowPassQ(double sampleRate, double cutoffHz, double q) noexcept {
     if (!Retune(Shape::LowPassQ, sampleRate, cutoffHz, q, 0))
         return;
     const Angle w = AngleForQ(sampleRate, cutoffHz, q);
-    Normalise((1 - w.cosW0) / 2, 1 - w.cosW0, (1 - w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
-              1 - w.alpha);
+    SetLowPassAt(w.cosW0, w.alpha);
 }
 
 void Biquad::SetHighPassQ(double sampleRate, double cutoffHz, double q) noexcept {
     if (!Retune(Shape::HighPassQ, sampleRate, cutoffHz, q, 0))
         return;
     const Angle w = AngleForQ(sampleRate, cutoffHz, q);
-    Normalise((1 + w.cosW0) / 2, -(1 + w.cosW0), (1 + w.cosW0) / 2, 1 + w.alpha, -2 * w.cosW0,
-              1 - w.alpha);
+    SetHighPassAt(w.cosW0, w.alpha);
 }
 
 void Biquad::SetBandPassQ(double sampleRate, double centreHz, double q) noexcept {

@@ -60,6 +60,9 @@ private:
                 double gainDb) noexcept;
     void Remember(Shape shape, double sampleRate, double frequency, double bandwidth,
                   double gainDb) noexcept;
+    /// The cookbook's high-pass and low-pass for cos(w0) and alpha, whichever form gave alpha.
+    void SetHighPassAt(double cosW0, double alpha) noexcept;
+    void SetLowPassAt(double cosW0, double alpha) noexcept;
     void Normalise(double b0, double b1, double b2, double a0, double a1, double a2) noexcept;
 
     struct History {
